@@ -6,6 +6,8 @@
 // of the signature means the search itself changed. Then the same positions
 // under each rule game (standard, renju, caro, caro with exactly five):
 // nodes, time, speed against free-style, and a signature line per rule.
+// All of it once for the designed profile ("Bench: N", "Bench renju: N")
+// and once for the strong one ("Bench strong: N", "Bench strong renju: N").
 //
 // Usage: vantrel-bench [depth [table_mb]]   (default depth DEFAULT_BENCH_DEPTH;
 // table_mb: the transposition tables' megabytes, as INFO hash_size would
@@ -23,6 +25,7 @@
 #include "board/engine_object.h"
 #include "board/rule_tables.h"
 #include "search/iterative_deepening.h"
+#include "search/strong_profile.h"
 
 using namespace vantrel;
 using namespace vantrel::bench;
@@ -98,25 +101,34 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>((TABLE_PAIR_BYTES << table_bits) >> 20));
     auto engine = std::make_unique<Engine>(tables);
     Engine& e = *engine;
-    std::printf("%-28s %7s %7s %5s %12s %9s\n", "position", "move", "score", "depth", "nodes", "ms");
-    const RuleRun free_style = run_positions(e, Rule::FreeStyle, depth, true);
-    if (!free_style.ok) return 1;
-    std::printf("\nTotal nodes: %lld\n", free_style.nodes);
-    std::printf("Total time:  %.0f ms\n", free_style.ms);
-    std::printf("Nodes/s:     %.0f\n", nodes_per_second(free_style));
-    std::printf("Bench: %lld\n", free_style.nodes);
+    // The designed profile's lines first, as they always were; then the
+    // strong profile's, each signature on a line of its own.
+    for (const SearchProfile profile : {SearchProfile::Designed, SearchProfile::Strong}) {
+        const bool designed = profile == SearchProfile::Designed;
+        const std::string suffix = designed ? "" : " " + std::string(profile_name(profile));
+        set_profile(e, profile);
+        std::printf("%s%-28s %7s %7s %5s %12s %9s\n", designed ? "" : "\n", "position", "move", "score", "depth",
+                    "nodes", "ms");
+        const RuleRun free_style = run_positions(e, Rule::FreeStyle, depth, true);
+        if (!free_style.ok) return 1;
+        std::printf("\nTotal nodes: %lld\n", free_style.nodes);
+        std::printf("Total time:  %.0f ms\n", free_style.ms);
+        std::printf("Nodes/s:     %.0f\n", nodes_per_second(free_style));
+        std::printf("Bench%s: %lld\n", suffix.c_str(), free_style.nodes);
 
-    // The same positions under each rule game: its own signature.
-    std::printf("\n%-20s %12s %9s %12s %8s\n", "rule", "nodes", "ms", "nodes/s", "of free");
-    RuleRun runs[RULE_GAMES];
-    for (const Rule rule : RULES_BENCHED) {
-        RuleRun& r = runs[static_cast<int>(rule)];
-        r = run_positions(e, rule, depth, false);
-        if (!r.ok) return 1;
-        std::printf("%-20s %12lld %9.0f %12.0f %7.0f%%\n", rule_name(rule), r.nodes, r.ms, nodes_per_second(r),
-                    100.0 * nodes_per_second(r) / nodes_per_second(free_style));
+        // The same positions under each rule game: its own signature.
+        std::printf("\n%-20s %12s %9s %12s %8s\n", "rule", "nodes", "ms", "nodes/s", "of free");
+        RuleRun runs[RULE_GAMES];
+        for (const Rule rule : RULES_BENCHED) {
+            RuleRun& r = runs[static_cast<int>(rule)];
+            r = run_positions(e, rule, depth, false);
+            if (!r.ok) return 1;
+            std::printf("%-20s %12lld %9.0f %12.0f %7.0f%%\n", rule_name(rule), r.nodes, r.ms, nodes_per_second(r),
+                        100.0 * nodes_per_second(r) / nodes_per_second(free_style));
+        }
+        for (const Rule rule : RULES_BENCHED)
+            std::printf("Bench%s %s: %lld\n", suffix.c_str(), rule_label(rule), runs[static_cast<int>(rule)].nodes);
+        e.set_rule(Rule::FreeStyle);
     }
-    for (const Rule rule : RULES_BENCHED)
-        std::printf("Bench %s: %lld\n", rule_label(rule), runs[static_cast<int>(rule)].nodes);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "board/board_geometry.h"
 #include "board/hash_store.h"
 #include "board/rule_tables.h"
+#include "board/search_profile.h"
 
 namespace vantrel {
 
@@ -190,6 +191,16 @@ public:
     // both players, as in the masks.
     std::uint8_t far_masks[GRID_SIZE * GRID_SIZE][DIRECTIONS];
     std::int64_t (*clock)() = nullptr;
+
+    // How the searches search (search_profile.h): the designed way unless
+    // the session asks for the strong one.
+    SearchProfile profile = SearchProfile::Designed;
+    // The strong profile's ordering memory, emptied at the start of every
+    // search so that a node-limited search repeats exactly: per side and
+    // grid index, a bounded score of how often a quiet move there cut a node
+    // off; per ply, the last two quiet moves that did (packed x + 256 * y).
+    std::int16_t cutoff_history[PLAYERS][GRID_SIZE * GRID_SIZE] = {};
+    std::int32_t killers[MAX_PLY][2] = {};
 
 private:
     // Free-style reads its own tables; a rule game (RULES) its rule's,

@@ -8,6 +8,7 @@
 #include "protocol/analysis_searches.h"
 #include "protocol/reply_lines.h"
 #include "protocol/swap2_opening.h"
+#include "search/strong_profile.h"
 
 namespace vantrel {
 namespace {
@@ -65,6 +66,7 @@ DeepeningOptions apply_limits(const SearchRequest& r) {
     e.max_depth = r.max_depth;
     e.node_limit = r.node_limit;
     e.stop_request = r.stop;
+    set_profile(e, r.profile);
     DeepeningOptions options;
     options.stop_margin_ms = r.budget.stop_margin_ms;
     options.started_ms = r.started_ms;

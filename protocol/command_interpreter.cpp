@@ -270,6 +270,12 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
         {"max_depth", &InfoSettings::max_depth},       {"max_node", &InfoSettings::max_node},
         {"show_detail", &InfoSettings::show_detail},   {"hash_size", &InfoSettings::hash_size},
     };
+    // The one key whose value is a word; an unknown word changes nothing.
+    if (const auto value = match_word(arg, "search_profile")) {
+        SearchProfile profile;
+        if (profile_of_name(first_word(*value), profile)) info.search_profile.store(profile);
+        return Flow::Continue;
+    }
     // Every other key (thread_num, pondering, nbestsym, usedatabase, ...) is
     // taken in silently.
     for (const Key& key : KEYS) {

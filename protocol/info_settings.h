@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "board/rule_tables.h"
+#include "board/search_profile.h"
 
 namespace vantrel {
 
@@ -38,6 +39,9 @@ struct InfoSettings {
     std::atomic<std::int32_t> max_node{0};
     std::atomic<std::int32_t> show_detail{0};
     std::atomic<std::int32_t> hash_size{0};  // kilobytes; 0 or less: not given
+    // How every search of the session searches, from INFO search_profile:
+    // the strong profile unless the session asks for the designed one.
+    std::atomic<SearchProfile> search_profile{SearchProfile::Strong};
 
     // Whether searches run until they are stopped rather than by a budget.
     bool think_until_stopped() const {

@@ -22,10 +22,15 @@ SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& inf
         kind == SearchKind::Swap2 || (move_number > 1 && move_number <= game.board_width * game.board_height);
     r.until_stopped = kind != SearchKind::Swap2 && info.think_until_stopped();
     if (searched && !r.until_stopped) r.budget = budget_turn(info, move_number);
+    r.profile = info.search_profile.load();
+    // The strong profile deepens as far as the tables hold while the time
+    // allows; the designed one stops at its depth, and so does the Swap2
+    // answer, whose steps are sized by that depth.
+    const bool deepest = r.until_stopped || (r.profile == SearchProfile::Strong && kind != SearchKind::Swap2);
     const std::int32_t depth = info.max_depth.load();
-    r.max_depth = depth > 0         ? std::min<std::int32_t>(depth, MAX_SEARCH_DEPTH)
-                  : r.until_stopped ? MAX_SEARCH_DEPTH
-                                    : NEW_GAME_MAX_DEPTH;
+    r.max_depth = depth > 0  ? std::min<std::int32_t>(depth, MAX_SEARCH_DEPTH)
+                  : deepest ? MAX_SEARCH_DEPTH
+                            : NEW_GAME_MAX_DEPTH;
     const std::int32_t nodes = info.max_node.load();
     r.node_limit = nodes > 0 ? nodes : std::numeric_limits<std::int32_t>::max();
     return r;

@@ -47,6 +47,8 @@ struct SearchRequest {
     std::int32_t max_depth = 0;
     std::int32_t node_limit = 0;
     const std::atomic<bool>* stop = nullptr;
+    // How the engine searches (INFO search_profile).
+    SearchProfile profile = SearchProfile::Strong;
     // Lines of a Turn search (1: the ordinary search).
     int lines = 1;
     // Points no root move may take (the GUI's blocked points).

@@ -16,6 +16,7 @@
 #include "search/fallback_move.h"
 #include "search/iterative_deepening.h"
 #include "search/pv_search.h"
+#include "search/strong_profile.h"
 
 namespace vantrel {
 namespace {
@@ -205,6 +206,7 @@ void answer_swap2(const SearchRequest& r) {
     e.max_depth = r.max_depth;
     e.node_limit = r.node_limit;
     e.stop_request = r.stop;
+    set_profile(e, r.profile);
     const Swap2Decision d = decide_swap2(e, swap2_budget_ms(r.budget));
     for (int i = 0; i < d.count; ++i) g.place_stone(d.points[i]);
     // The colour the answer took, or white when the opponent still chooses:
