@@ -21,7 +21,7 @@ export class PlayTurns {
   #engine;
   #thinking;
   #hooks;
-  // {kind: "brain" | "hint", colour, progress, request}
+  // {kind: "brain" | "hint", colour, level, progress, request}
   #search = null;
 
   // hooks: update(), play(move) (the brain's move into the game),
@@ -48,9 +48,9 @@ export class PlayTurns {
     const { game, settings } = this.#page;
     const colour = game.turn;
     const moves = game.moves;
-    const search = { kind, colour, progress: null, request: null };
-    this.#search = search;
     const level = kind === "brain" ? settings.level : FULL_STRENGTH;
+    const search = { kind, colour, level, progress: null, request: null };
+    this.#search = search;
     const who = kind === "hint" ? "Hint search"
       : level === FULL_STRENGTH ? "Vantrel's search" : `Vantrel's search (${levelLabel(level)})`;
     this.#thinking.begin(`${who} for ${colourName(colour)}, up to ${secondsLabel(settings.time)}\u2026`, "turn");
@@ -99,9 +99,11 @@ export class PlayTurns {
     }
     const name = pointName(move.x, move.y, game.size);
     // Below full strength the brain may choose another move than its line's
-    // first: then the line's depth and score are not this move's.
+    // first: then the line's depth and score are not this move's. (At full
+    // strength a deeper iteration cut short may have changed the move
+    // without a line: the line read still rates the position.)
     const first = progress?.lines[0].moves[0];
-    const ownLine = first && first.x === move.x && first.y === move.y;
+    const ownLine = progress && (search.level === FULL_STRENGTH || (first.x === move.x && first.y === move.y));
     // Without a search line the move came from the brain's first look.
     const from = ownLine ? ` (depth ${progress.depth}, ${describeEval(progress.lines[0].evaluation)})`
       : progress ? "" : stopped ? " (first look)" : "";
