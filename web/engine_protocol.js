@@ -27,6 +27,12 @@ function ruleLines(ruleId) {
   return [`INFO rule ${ruleById(ruleId).info}`, "INFO show_detail 3"];
 }
 
+// Sent after the node and depth limits, so that a level that limits the
+// search itself is not undone by them.
+function levelLine(level) {
+  return `INFO play_level ${level}`;
+}
+
 function text(lines) {
   return lines.join("\n") + "\n";
 }
@@ -35,15 +41,14 @@ function text(lines) {
 // position of `moves`, replying within timeMs, at a level of play (the
 // engine keeps the level it was last given, so every search sends its own).
 export function turnCommands(moves, ruleId, timeMs, level = FULL_STRENGTH) {
-  return text([...ruleLines(ruleId), `INFO play_level ${level}`, "INFO max_node 0", "INFO max_depth 0",
+  return text([...ruleLines(ruleId), "INFO max_node 0", "INFO max_depth 0", levelLine(level),
     `INFO timeout_turn ${timeMs}`, `INFO time_left ${NO_MATCH_CLOCK}`, "BOARD", ...stoneLines(moves), "DONE"]);
 }
 
 // The commands that analyse the position of `moves` on a size x size board
 // with `lines` candidate moves until stopped, always at full strength.
 export function analysisCommands(moves, ruleId, lines, size) {
-  return text([...ruleLines(ruleId), `INFO play_level ${FULL_STRENGTH}`, "INFO max_node -1",
-    `INFO max_depth ${size * size}`,
+  return text([...ruleLines(ruleId), "INFO max_node -1", `INFO max_depth ${size * size}`, levelLine(FULL_STRENGTH),
     `INFO timeout_turn ${UNLIMITED_TURN_MS}`, `INFO timeout_match ${UNLIMITED_MATCH_MS}`,
     `INFO time_left ${UNLIMITED_MATCH_MS}`, "yxboard", ...stoneLines(moves), "done", `yxnbest ${lines}`]);
 }

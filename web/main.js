@@ -3,9 +3,10 @@
 // into moves and engine requests, and after every change renders the board,
 // the status, the controls, the graph and the position string and writes
 // the state into the URL and into local storage (saved_state.js), from
-// which the page opened anew without a link goes on. The brain's searches are play_turns.js's (play
-// mode) and analysis_session.js's (analysis mode); black's fouls in renju
-// are foul_checks.js's; the views hold no state of the page.
+// which the page opened anew without a link goes on. The brain's searches
+// are play_turns.js's (play mode) and analysis_session.js's (analysis
+// mode); black's fouls in renju are foul_checks.js's; the views hold no
+// state of the page.
 
 import { AnalysisSession } from "./analysis_session.js";
 import { BoardView } from "./board_view.js";
@@ -421,7 +422,8 @@ function setUp() {
   page.settings = { size: state.size, rule: state.rule, mode: state.mode, brain: state.brain, time: state.time,
     level: state.level, lines };
   page.numbers = kept?.numbers ?? false;
-  // What was kept came from this page; a newer page's value is quietly its default.
+  // Notices are for a link: a kept value this version does not know (kept
+  // by another one) quietly takes its default.
   if (state.notices.length > 0 && search === location.search) showNotice(state.notices);
 
   fillSelect(controls.time, TIME_PRESETS_MS, state.time, (ms) => `${ms / 1000} s`);

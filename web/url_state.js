@@ -1,12 +1,12 @@
 // The page's settings and game as URL parameters, so that a link shares a
 // game and a reload restores it: size, rule, mode (play against the brain
 // or analyse), brain (the colour Vantrel plays), time (milliseconds per
-// brain move), level (the brain's level of play) and the moves, as pos (the players' notation, h8i9j10,
-// written) or as moves (x.y pairs joined by "_" in protocol coordinates, as
-// older links have them; read). Every value written is letters, digits and
-// "=&?", so links stay readable. Reading never fails: each malformed
-// parameter falls back to its default and leaves a notice in words for the
-// page to show.
+// brain move), level (the brain's level of play) and the moves, as pos
+// (the players' notation, h8i9j10, written) or as moves (x.y pairs joined
+// by "_" in protocol coordinates, as older links have them; read). Every
+// value written is letters, digits and "=&?", so links stay readable.
+// Reading never fails: each malformed parameter falls back to its default
+// and leaves a notice in words for the page to show.
 
 import { Game, MIN_SIZE, MAX_SIZE } from "./game.js";
 import { FULL_STRENGTH, MIN_LEVEL } from "./levels.js";

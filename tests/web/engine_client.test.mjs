@@ -18,14 +18,15 @@ test("commands: the side to move's stones as 1, the rule's INFO value, play's an
   assert.ok(turn.includes("INFO timeout_turn 500") && turn.includes("INFO max_node 0"));
   // The engine keeps the last level it was given: every search sets its own,
   // before the position that starts it; the analysis is always full strength.
-  assert.ok(turn.indexOf("INFO play_level 3") < turn.indexOf("BOARD"));
+  const level = turn.indexOf("INFO play_level 3");
+  assert.ok(turn.indexOf("INFO max_node 0") < level && level < turn.indexOf("BOARD"));
   assert.ok(turnCommands(MOVES, "caro", 500).split("\n").includes("INFO play_level 10"));
   // White to move: its stone is 1.
   assert.deepEqual(turn.slice(-6), ["BOARD", "7,7,2", "8,8,1", "8,6,2", "DONE", ""]);
   const analysis = analysisCommands(MOVES.slice(0, 2), "renju", 3, 15).split("\n");
   assert.equal(analysis[0], "INFO rule 4");
-  for (const line of ["INFO play_level 10", "INFO max_node -1", "INFO timeout_turn 2000000", "INFO timeout_match 100000000",
-    "INFO max_depth 225"]) assert.ok(analysis.includes(line), line);
+  for (const line of ["INFO play_level 10", "INFO max_node -1", "INFO timeout_turn 2000000",
+    "INFO timeout_match 100000000", "INFO max_depth 225"]) assert.ok(analysis.includes(line), line);
   assert.deepEqual(analysis.slice(-6), ["yxboard", "7,7,1", "8,8,2", "done", "yxnbest 3", ""]);
   assert.ok(forbiddenCommands([], "renju").endsWith("yxboard\ndone\nyxshowforbid\n"));
 });
