@@ -93,11 +93,11 @@ export class EngineClient {
   }
 
   // The brain's move for the side to move in the position of `moves`
-  // within timeMs: {move, stopped, progress} (progress: the deepest
-  // iteration read, or null). onProgress(progress) after every iteration:
-  // {depth, lines: [{rank, depth, evaluation, winrate, moves}], nps}.
-  think(moves, rule, timeMs, onProgress = () => {}) {
-    return this.#enqueue(new Request("turn", turnCommands(moves, rule, timeMs), onProgress));
+  // within timeMs at a level of play: {move, stopped, progress} (progress:
+  // the deepest iteration read, or null). onProgress(progress) after every
+  // iteration: {depth, lines: [{rank, depth, evaluation, winrate, moves}], nps}.
+  think(moves, rule, timeMs, level, onProgress = () => {}) {
+    return this.#enqueue(new Request("turn", turnCommands(moves, rule, timeMs, level), onProgress));
   }
 
   // Analyses the position of `moves` with `lines` candidate moves until

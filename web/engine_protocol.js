@@ -6,6 +6,7 @@
 // loss is what the engine writes as +Mk / -Mk, and a win rate is its
 // WINRATE.
 
+import { FULL_STRENGTH } from "./levels.js";
 import { ruleById } from "./rules.js";
 
 // No match clock in play: the page gives the brain its time per move only.
@@ -26,21 +27,28 @@ function ruleLines(ruleId) {
   return [`INFO rule ${ruleById(ruleId).info}`, "INFO show_detail 3"];
 }
 
+// Sent after the node and depth limits, so that a level that limits the
+// search itself is not undone by them.
+function levelLine(level) {
+  return `INFO play_level ${level}`;
+}
+
 function text(lines) {
   return lines.join("\n") + "\n";
 }
 
 // The commands that make the brain move for the side to move in the
-// position of `moves`, replying within timeMs.
-export function turnCommands(moves, ruleId, timeMs) {
-  return text([...ruleLines(ruleId), "INFO max_node 0", "INFO max_depth 0", `INFO timeout_turn ${timeMs}`,
-    `INFO time_left ${NO_MATCH_CLOCK}`, "BOARD", ...stoneLines(moves), "DONE"]);
+// position of `moves`, replying within timeMs, at a level of play (the
+// engine keeps the level it was last given, so every search sends its own).
+export function turnCommands(moves, ruleId, timeMs, level = FULL_STRENGTH) {
+  return text([...ruleLines(ruleId), "INFO max_node 0", "INFO max_depth 0", levelLine(level),
+    `INFO timeout_turn ${timeMs}`, `INFO time_left ${NO_MATCH_CLOCK}`, "BOARD", ...stoneLines(moves), "DONE"]);
 }
 
 // The commands that analyse the position of `moves` on a size x size board
-// with `lines` candidate moves until stopped.
+// with `lines` candidate moves until stopped, always at full strength.
 export function analysisCommands(moves, ruleId, lines, size) {
-  return text([...ruleLines(ruleId), "INFO max_node -1", `INFO max_depth ${size * size}`,
+  return text([...ruleLines(ruleId), "INFO max_node -1", `INFO max_depth ${size * size}`, levelLine(FULL_STRENGTH),
     `INFO timeout_turn ${UNLIMITED_TURN_MS}`, `INFO timeout_match ${UNLIMITED_MATCH_MS}`,
     `INFO time_left ${UNLIMITED_MATCH_MS}`, "yxboard", ...stoneLines(moves), "done", `yxnbest ${lines}`]);
 }

@@ -2,9 +2,11 @@
 // and the move shown), turns the person's clicks, taps, keys and controls
 // into moves and engine requests, and after every change renders the board,
 // the status, the controls, the graph and the position string and writes
-// the state into the URL. The brain's searches are play_turns.js's (play
-// mode) and analysis_session.js's (analysis mode); black's fouls in renju
-// are foul_checks.js's; the views hold no state of the page.
+// the state into the URL and into local storage (saved_state.js), from
+// which the page opened anew without a link goes on. The brain's searches
+// are play_turns.js's (play mode) and analysis_session.js's (analysis
+// mode); black's fouls in renju are foul_checks.js's; the views hold no
+// state of the page.
 
 import { AnalysisSession } from "./analysis_session.js";
 import { BoardView } from "./board_view.js";
@@ -13,10 +15,13 @@ import { EngineClient } from "./engine_client.js";
 import { EvaluationView } from "./evaluation_view.js";
 import { FoulChecks } from "./foul_checks.js";
 import { Game } from "./game.js";
+import { LEVELS, levelLabel } from "./levels.js";
 import { formatMoves, pointName } from "./notation.js";
+import { keepOffline } from "./offline.js";
 import { PlayTurns } from "./play_turns.js";
 import { PositionBox } from "./position_box.js";
 import { RULES, ruleById } from "./rules.js";
+import { SavedState, startingSearch } from "./saved_state.js";
 import { candidateLine, statusLine } from "./page_text.js";
 import { ThinkingView } from "./thinking_view.js";
 import { readPosition, readState, writeState } from "./url_state.js";
@@ -37,11 +42,12 @@ const controls = {
   mode: $("mode"), rule: $("rule"),
   newGame: $("new-game"), undo: $("undo"), hint: $("hint"), stop: $("stop"), analyse: $("analyse"),
   first: $("first"), back: $("back"), forward: $("forward"), last: $("last"),
-  brain: $("brain-colour"), time: $("time"), size: $("size"), lines: $("lines"), numbers: $("numbers"),
+  brain: $("brain-colour"), time: $("time"), level: $("level"), size: $("size"), lines: $("lines"),
+  numbers: $("numbers"),
 };
 
 const page = {
-  settings: null,  // {size, rule, mode, brain, time, lines}
+  settings: null,  // {size, rule, mode, brain, time, level, lines}
   line: [],        // the game's moves
   cursor: 0,       // how many of them the board shows (in play: all)
   foulAt: -1,      // the index of the line's last move when it was black's foul
@@ -71,6 +77,7 @@ const turns = new PlayTurns(page, engine, thinking, {
   ...hooks, play: (move) => addMove(move), showHint: (move) => { page.hint = move; update(); },
 });
 const analysis = new AnalysisSession(page, engine, thinking, hooks);
+const saved = new SavedState(localStorageOrNull());
 
 const inAnalysis = () => page.settings.mode === "analysis";
 const brainColour = () => (page.settings.brain === "black" ? BLACK : WHITE);
@@ -350,6 +357,7 @@ function update() {
   position.show(formatMoves(page.line, settings.size));
   const address = writeState({ ...settings, moves: page.line });
   if (location.search !== address) history.replaceState(null, "", address);
+  saved.save({ search: address, lines: settings.lines, numbers: page.numbers });
 }
 
 function showEngineState(state) {
@@ -377,6 +385,16 @@ function hideMoveNotice() {
 
 // --- Setting up -----------------------------------------------------------
 
+// Reading the property itself throws where the browser refuses storage to
+// the page (blocked site data).
+function localStorageOrNull() {
+  try {
+    return window.localStorage;
+  } catch {
+    return null;
+  }
+}
+
 const sizeLabel = (size) => `${size} x ${size}`;
 
 // A select's choices: the presets and the link's value if it is not one.
@@ -394,15 +412,25 @@ function stepKey(event) {
   step(where);
 }
 
+// Opened with a link, the link's game and settings; without one, where the
+// person left off.
 function setUp() {
-  const state = readState(location.search);
+  const kept = saved.load();
+  const search = startingSearch(location.search, kept);
+  const state = readState(search);
+  const lines = LINE_CHOICES.includes(kept?.lines) ? kept.lines : DEFAULT_LINES;
   page.settings = { size: state.size, rule: state.rule, mode: state.mode, brain: state.brain, time: state.time,
-    lines: DEFAULT_LINES };
-  if (state.notices.length > 0) showNotice(state.notices);
+    level: state.level, lines };
+  page.numbers = kept?.numbers ?? false;
+  // Notices are for a link: a kept value this version does not know (kept
+  // by another one) quietly takes its default.
+  if (state.notices.length > 0 && search === location.search) showNotice(state.notices);
 
   fillSelect(controls.time, TIME_PRESETS_MS, state.time, (ms) => `${ms / 1000} s`);
+  fillSelect(controls.level, LEVELS, state.level, levelLabel);
   fillSelect(controls.size, SIZE_PRESETS, state.size, sizeLabel);
-  fillSelect(controls.lines, LINE_CHOICES, DEFAULT_LINES, String);
+  fillSelect(controls.lines, LINE_CHOICES, lines, String);
+  controls.numbers.checked = page.numbers;
   controls.rule.replaceChildren(...RULES.map((rule) => new Option(rule.name, rule.id)));
   controls.rule.value = state.rule;
   controls.mode.value = state.mode;
@@ -439,6 +467,11 @@ function setUp() {
     page.settings.time = Number(controls.time.value);
     update();
   });
+  // From the brain's next move; a search already running keeps its level.
+  on(controls.level, "change", () => {
+    page.settings.level = Number(controls.level.value);
+    update();
+  });
   on(controls.size, "change", () => setSize(Number(controls.size.value)));
   on(controls.lines, "change", () => {
     page.settings.lines = Number(controls.lines.value);
@@ -451,6 +484,8 @@ function setUp() {
   on($("notice-close"), "click", () => { controls.notice.hidden = true; });
   on(document, "keydown", stepKey);
   update();
+  keepOffline(() => showNotice(["A new version of Vantrel has been installed: reload the page to use it " +
+    "(your game stays)."]));
 }
 
 setUp();

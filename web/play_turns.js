@@ -4,10 +4,12 @@
 // now (the engine stops and answers the best move found so far) or by a
 // cancel (undo, new game, a setting), which drops the answer. A move the
 // game refuses (taken, or black's foul in renju) is not played, and the
-// page says so.
+// page says so. The brain plays at the chosen level; a hint is always
+// searched at full strength.
 
 import { colourName } from "./colours.js";
 import { describeEval } from "./engine_protocol.js";
+import { FULL_STRENGTH, levelLabel } from "./levels.js";
 import { pointName } from "./notation.js";
 
 function secondsLabel(ms) {
@@ -19,7 +21,7 @@ export class PlayTurns {
   #engine;
   #thinking;
   #hooks;
-  // {kind: "brain" | "hint", colour, progress, request}
+  // {kind: "brain" | "hint", colour, level, progress, request}
   #search = null;
 
   // hooks: update(), play(move) (the brain's move into the game),
@@ -46,11 +48,13 @@ export class PlayTurns {
     const { game, settings } = this.#page;
     const colour = game.turn;
     const moves = game.moves;
-    const search = { kind, colour, progress: null, request: null };
+    const level = kind === "brain" ? settings.level : FULL_STRENGTH;
+    const search = { kind, colour, level, progress: null, request: null };
     this.#search = search;
-    const who = kind === "brain" ? "Vantrel's search" : "Hint search";
+    const who = kind === "hint" ? "Hint search"
+      : level === FULL_STRENGTH ? "Vantrel's search" : `Vantrel's search (${levelLabel(level)})`;
     this.#thinking.begin(`${who} for ${colourName(colour)}, up to ${secondsLabel(settings.time)}\u2026`, "turn");
-    search.request = this.#engine.think(moves, settings.rule, settings.time, (progress) => {
+    search.request = this.#engine.think(moves, settings.rule, settings.time, level, (progress) => {
       if (this.#search !== search) return;
       search.progress = progress;
       this.#thinking.addIteration(progress, game.size);
@@ -94,16 +98,22 @@ export class PlayTurns {
       return;
     }
     const name = pointName(move.x, move.y, game.size);
+    // Below full strength the brain may choose another move than its line's
+    // first: then the line's depth and score are not this move's. (At full
+    // strength a deeper iteration cut short may have changed the move
+    // without a line: the line read still rates the position.)
+    const first = progress?.lines[0].moves[0];
+    const ownLine = progress && (search.level === FULL_STRENGTH || (first.x === move.x && first.y === move.y));
     // Without a search line the move came from the brain's first look.
-    const from = progress ? ` (depth ${progress.depth}, ${describeEval(progress.lines[0].evaluation)})`
-      : stopped ? " (first look)" : "";
+    const from = ownLine ? ` (depth ${progress.depth}, ${describeEval(progress.lines[0].evaluation)})`
+      : progress ? "" : stopped ? " (first look)" : "";
     if (search.kind === "hint") {
       this.#thinking.caption(`Hint: ${name}${from}.`);
       this.#hooks.showHint(move);
       return;
     }
     this.#thinking.caption(`${stopped ? "Moved now" : "Played"}: ${name}${from}.`);
-    if (progress) this.#hooks.recordRate(moves, search.colour, progress, move);
+    if (progress) this.#hooks.recordRate(moves, search.colour, progress, ownLine ? move : null);
     this.#hooks.play(move);
   }
 }

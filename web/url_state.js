@@ -1,19 +1,21 @@
 // The page's settings and game as URL parameters, so that a link shares a
 // game and a reload restores it: size, rule, mode (play against the brain
 // or analyse), brain (the colour Vantrel plays), time (milliseconds per
-// brain move) and the moves, as pos (the players' notation, h8i9j10,
-// written) or as moves (x.y pairs joined by "_" in protocol coordinates, as
-// older links have them; read). Every value written is letters, digits and
-// "=&?", so links stay readable. Reading never fails: each malformed
-// parameter falls back to its default and leaves a notice in words for the
-// page to show.
+// brain move), level (the brain's level of play) and the moves, as pos
+// (the players' notation, h8i9j10, written) or as moves (x.y pairs joined
+// by "_" in protocol coordinates, as older links have them; read). Every
+// value written is letters, digits and "=&?", so links stay readable.
+// Reading never fails: each malformed parameter falls back to its default
+// and leaves a notice in words for the page to show.
 
 import { Game, MIN_SIZE, MAX_SIZE } from "./game.js";
+import { FULL_STRENGTH, MIN_LEVEL } from "./levels.js";
 import { formatMoves, parseMoves, pointName } from "./notation.js";
 import { DEFAULT_RULE, RULES, ruleById } from "./rules.js";
 
 export const MODES = ["play", "analysis"];
-export const DEFAULTS = Object.freeze({ size: 15, rule: DEFAULT_RULE, mode: "play", brain: "white", time: 1000 });
+export const DEFAULTS = Object.freeze({ size: 15, rule: DEFAULT_RULE, mode: "play", brain: "white", time: 1000,
+  level: FULL_STRENGTH });
 export const MIN_TIME = 100;
 export const MAX_TIME = 60000;
 const BRAIN_COLOURS = ["black", "white"];
@@ -35,7 +37,17 @@ const readers = {
     "is not black or white", `Vantrel plays ${DEFAULTS.brain}`],
   time: [(text) => { const n = wholeNumber(text); return n >= MIN_TIME && n <= MAX_TIME ? n : null; },
     `is not a time per move from ${MIN_TIME} to ${MAX_TIME} milliseconds`, `Vantrel takes ${DEFAULTS.time} ms a move`],
+  level: [(text) => { const n = wholeNumber(text); return n >= MIN_LEVEL && n <= FULL_STRENGTH ? n : null; },
+    `is not a level from ${MIN_LEVEL} to ${FULL_STRENGTH}`, "Vantrel plays at full strength"],
 };
+// The parameters of a link to a game: a search string with none of them
+// (an address opened from the home screen) holds no game.
+const LINK_KEYS = [...Object.keys(readers), "pos", "moves"];
+
+export function isGameLink(search) {
+  const params = new URLSearchParams(search);
+  return LINK_KEYS.some((key) => params.has(key));
+}
 
 // The moves of an x.y_x.y list, or {index, token, problem} for the first
 // token that is not a point written x.y.
@@ -83,7 +95,7 @@ function readMoves(params, size, rule, notices, fallback) {
   return [];
 }
 
-// {size, rule, mode, brain, time, moves, notices} from a location's search
+// {size, rule, mode, brain, time, level, moves, notices} from a location's search
 // string. Each notice says what the page does instead, unless `loading`:
 // then the caller loads nothing when there is one.
 export function readState(search, { loading = false } = {}) {
@@ -105,8 +117,8 @@ export function readState(search, { loading = false } = {}) {
 }
 
 // The search string for a state.
-export function writeState({ size, rule, mode, brain, time, moves }) {
-  const parts = [`size=${size}`, `rule=${rule}`, `mode=${mode}`, `brain=${brain}`, `time=${time}`];
+export function writeState({ size, rule, mode, brain, time, level, moves }) {
+  const parts = [`size=${size}`, `rule=${rule}`, `mode=${mode}`, `brain=${brain}`, `time=${time}`, `level=${level}`];
   if (moves.length > 0) parts.push(`pos=${formatMoves(moves, size)}`);
   return `?${parts.join("&")}`;
 }

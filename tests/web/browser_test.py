@@ -4,7 +4,10 @@ plays whole games against the WebAssembly brain under every rule, analyses
 positions and uses every control, the way a person would, through the
 page's stable hooks (data-brain on the body, data-point, data-stone,
 data-forbidden and data-candidate on the points, #status with data-result,
-#rule, #mode, #position, #evaluation with data-move, #thinking).
+#rule, #mode, #level, #position, #evaluation with data-move, #thinking).
+The commands the page sends its engine are recorded as they leave it. The
+site installed and kept offline is tried on a copy served apart, whose
+server is stopped to cut the network.
 
 Usage: /usr/bin/python3 tests/web/browser_test.py <site dir> [test name...]
 With VANTREL_SCREENSHOTS=<dir> it also saves screenshots at desktop and phone
@@ -17,6 +20,7 @@ import http.server
 import os
 import random
 import re
+import shutil
 import statistics
 import sys
 import tempfile
@@ -55,6 +59,23 @@ new MutationObserver((records) => {
   for (const r of records) if (r.oldValue === null && r.target.dataset.stone) window.recorder.stones[r.target.dataset.point] = now;
 }).observe(document.getElementById('board'),
   {attributes: true, attributeOldValue: true, subtree: true, attributeFilter: ['data-stone']});"""
+# Installed before any script of each page: every command text the page
+# posts to its engine worker, in order.
+SENT_JS = """
+window.engineTexts = [];
+const post = Worker.prototype.postMessage;
+Worker.prototype.postMessage = function (message, ...rest) {
+  if (typeof message?.text === 'string') window.engineTexts.push(message.text);
+  return post.call(this, message, ...rest);
+};"""
+# The service worker in charge once it has taken over the page, and the
+# site's caches: [script URL, cache names].
+OFFLINE_JS = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.ready.then(async (registration) => {
+  while (!navigator.serviceWorker.controller) await new Promise((resolve) => setTimeout(resolve, 20));
+  done([navigator.serviceWorker.controller.scriptURL, await caches.keys()]);
+});"""
 CANDIDATES_JS = """
 const found = {};
 for (const p of document.querySelectorAll('[data-candidate]')) found[p.dataset.candidate] = [p.dataset.point, p.textContent];
@@ -77,6 +98,26 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class SiteServer:
+    """Serves a folder on 127.0.0.1 at a port kept across a stop and a
+    start, so that the page keeps its origin (and its service worker) while
+    nothing answers."""
+
+    def __init__(self, directory, port=0):
+        handler = functools.partial(QuietHandler, directory=directory)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.directory = directory
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()  # refused, not left waiting
+
+    def restart(self):
+        self.__init__(self.directory, self.port)
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -93,6 +134,7 @@ class PageTest(unittest.TestCase):
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SENT_JS})
 
     @classmethod
     def tearDownClass(cls):
@@ -106,8 +148,8 @@ class PageTest(unittest.TestCase):
 
     # --- helpers -----------------------------------------------------------
 
-    def open(self, query):
-        self.driver.get(self.base + query)
+    def open(self, query, base=None):
+        self.driver.get((base or self.base) + query)
         self.driver.execute_script(RECORDER_JS)
         ready_ms = self.wait_for(lambda: self.body("data-ready-ms"), LOAD_TIMEOUT_S, "the engine to load")
         READY_TIMES_MS.append(int(ready_ms))
@@ -145,6 +187,14 @@ class PageTest(unittest.TestCase):
     def notice(self):
         notice = self.element("notice")
         return notice.text if notice.is_displayed() else ""
+
+    def levels_sent(self):
+        """The level of each search the page asked of its engine, in order."""
+        texts = self.driver.execute_script("return window.engineTexts")
+        return [int(m.group(1)) for text in texts if (m := re.search(r"^INFO play_level (\d+)$", text, re.M))]
+
+    def wait_stones(self, count, what):
+        return self.wait_for(lambda: s if len(s := self.stones()) == count else None, 15, what)
 
     def expect_brain_move(self, before, colour, since, limit_ms):
         """Waits for the brain's stone; checks it is one new stone of its
@@ -398,6 +448,124 @@ class PageTest(unittest.TestCase):
             self.wait_for(lambda: self.stones() == {"8,8": "black"}, 2, "the stone")
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    # --- levels, storage, installing and offline ---------------------------
+
+    def test_level_reaches_the_engine_and_hint_and_analysis_are_full_strength(self):
+        self.open(f"?brain=white&time={BRAIN_MS}&level=2&pos=h8")
+        level = Select(self.element("level"))
+        self.assertEqual([o.text for o in level.options][::9], ["Beginner 1", "Full strength 10"])
+        self.assertEqual(level.first_selected_option.text, "Novice 2")
+        stones = self.wait_stones(2, "the brain's move at level 2")
+        self.assertEqual(self.levels_sent(), [2])
+        level.select_by_value("7")
+        self.assertIn("level=7", self.driver.current_url)
+        x, y = next((x, y) for x, y in ((6, 6), (8, 6), (6, 8)) if f"{x},{y}" not in stones)
+        self.point(x, y).click()
+        self.wait_stones(4, "the brain's move at level 7")
+        self.element("hint").click()
+        self.wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "[data-hint]"), 15, "the hint")
+        Select(self.element("mode")).select_by_value("analysis")
+        self.wait_for(lambda: len(self.candidates()) == 3, 15, "the analysis")
+        self.assertEqual(self.levels_sent(), [2, 7, 10, 10], "the brain's levels, then the hint's and the analysis's")
+
+    def test_game_and_settings_restored_when_opened_without_a_link(self):
+        self.open(f"?brain=white&time={BRAIN_MS}&level=3")
+        self.point(7, 7).click()
+        stones = self.wait_stones(2, "the brain's move")
+        Select(self.element("time")).select_by_value("3000")
+        self.element("numbers").click()
+        # Opened anew, as from the home screen: no link.
+        self.driver.get("about:blank")
+        self.open("")
+        self.assertEqual(self.stones(), stones)
+        self.assertEqual(Select(self.element("level")).first_selected_option.get_attribute("value"), "3")
+        self.assertEqual(Select(self.element("time")).first_selected_option.get_attribute("value"), "3000")
+        self.assertTrue(self.element("numbers").is_selected())
+        self.assertIn(f"pos={self.element('position').text}", self.driver.current_url)
+        # A link wins over what is kept.
+        self.open("?pos=a1&mode=analysis")
+        self.assertEqual(self.stones(), {"0,14": "black"})
+        self.assertEqual(Select(self.element("level")).first_selected_option.get_attribute("value"), "10")
+        # New game: afresh, and kept so.
+        self.open("?level=4&pos=h8i9")
+        self.element("new-game").click()
+        self.open("")
+        self.assertEqual(self.stones(), {})
+        self.assertEqual(Select(self.element("level")).first_selected_option.get_attribute("value"), "4")
+        self.driver.execute_script("localStorage.clear()")  # the other tests' pages start as before
+
+    def test_manifest_and_service_worker_make_an_installable_app(self):
+        self.open("?pos=h8")
+        manifest = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertTrue(manifest["url"].endswith("/manifest.json"))
+        self.assertEqual(manifest["errors"], [])
+        data = manifest["manifest"]
+        self.assertEqual((data["display"], data["startUrl"]), ("kStandalone", self.base))
+        self.assertTrue(data["themeColor"] and data["name"])
+        # Each PNG icon is the size the manifest says.
+        for icon in data["icons"]:
+            if icon["type"] == "image/png":
+                size = self.driver.execute_async_script(
+                    "const done = arguments[1]; const image = new Image();"
+                    "image.onload = () => done(`${image.naturalWidth}x${image.naturalHeight}`);"
+                    "image.onerror = () => done('unreadable'); image.src = arguments[0];", icon["url"])
+                self.assertEqual(size, icon["sizes"], icon["url"])
+        worker, caches = self.driver.execute_async_script(OFFLINE_JS)
+        self.assertEqual(worker, self.base + "service_worker.js")
+        self.assertEqual(len(caches), 1)
+        self.assertRegex(caches[0], r"^vantrel-[0-9a-f]{12}$")
+        self.assertEqual(self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
+
+    def test_plays_offline_after_one_visit_and_takes_up_a_new_version(self):
+        with tempfile.TemporaryDirectory() as copy:
+            shutil.copytree(SITE_DIR, copy, dirs_exist_ok=True)
+            site = SiteServer(copy)
+            base = f"http://127.0.0.1:{site.port}/"
+            try:
+                self.open(f"?brain=white&time={BRAIN_MS}", base)
+                _, (first,) = self.driver.execute_async_script(OFFLINE_JS)
+                # No network: nothing listens, and the browser is offline.
+                site.stop()
+                self.driver.set_network_conditions(offline=True, latency=0, throughput=0)
+                try:
+                    self.driver.get("about:blank")
+                    self.open(f"?brain=white&time={BRAIN_MS}&pos=h8", base)
+                    self.wait_stones(2, "the brain's move offline")
+                    self.point(6, 6 if "6,6" not in self.stones() else 8).click()
+                    self.wait_stones(4, "the brain's second move offline")
+                finally:
+                    self.driver.delete_network_conditions()
+
+                # A new version published: the worker the build writes, and a changed page.
+                site.restart()
+                worker_file = os.path.join(copy, "service_worker.js")
+                with open(worker_file, encoding="utf-8") as source:
+                    text = source.read()
+                with open(worker_file, "w", encoding="utf-8") as target:
+                    target.write(re.sub(r'const VERSION = "[0-9a-f]+"', 'const VERSION = "0123456789ab"', text))
+                page_file = os.path.join(copy, "index.html")
+                with open(page_file, encoding="utf-8") as source:
+                    page = source.read()
+                with open(page_file, "w", encoding="utf-8") as target:
+                    target.write(page.replace("<h1>Vantrel</h1>", "<h1>Vantrel 2</h1>"))
+                self.open("", base)
+                self.assertIn("new version", self.wait_for(self.notice, 15, "the notice of the new version"))
+                # The older copy goes once the new worker has taken over.
+                self.wait_for(lambda: self.driver.execute_async_script(OFFLINE_JS)[1] == ["vantrel-0123456789ab"],
+                              15, f"{first} replaced")
+                site.stop()
+                self.driver.set_network_conditions(offline=True, latency=0, throughput=0)
+                try:
+                    self.open("", base)
+                    self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Vantrel 2")
+                finally:
+                    self.driver.delete_network_conditions()
+            finally:
+                site.stop()
+                # The copy's origin keeps no worker behind.
+                self.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                            {"origin": base.rstrip("/"), "storageTypes": "all"})
 
     # --- links and layout --------------------------------------------------
 

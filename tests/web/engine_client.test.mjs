@@ -12,16 +12,21 @@ import {
 
 const MOVES = [{ x: 7, y: 7 }, { x: 8, y: 8 }, { x: 8, y: 6 }];
 
-test("commands: the side to move's stones as 1, the rule's INFO value, play's and analysis's limits", () => {
-  const turn = turnCommands(MOVES, "caro", 500).split("\n");
+test("commands: the side to move's stones as 1, the rule's INFO value, play's and analysis's limits and levels", () => {
+  const turn = turnCommands(MOVES, "caro", 500, 3).split("\n");
   assert.deepEqual(turn.slice(0, 2), ["INFO rule 8", "INFO show_detail 3"]);
   assert.ok(turn.includes("INFO timeout_turn 500") && turn.includes("INFO max_node 0"));
+  // The engine keeps the last level it was given: every search sets its own,
+  // before the position that starts it; the analysis is always full strength.
+  const level = turn.indexOf("INFO play_level 3");
+  assert.ok(turn.indexOf("INFO max_node 0") < level && level < turn.indexOf("BOARD"));
+  assert.ok(turnCommands(MOVES, "caro", 500).split("\n").includes("INFO play_level 10"));
   // White to move: its stone is 1.
   assert.deepEqual(turn.slice(-6), ["BOARD", "7,7,2", "8,8,1", "8,6,2", "DONE", ""]);
   const analysis = analysisCommands(MOVES.slice(0, 2), "renju", 3, 15).split("\n");
   assert.equal(analysis[0], "INFO rule 4");
-  for (const line of ["INFO max_node -1", "INFO timeout_turn 2000000", "INFO timeout_match 100000000",
-    "INFO max_depth 225"]) assert.ok(analysis.includes(line), line);
+  for (const line of ["INFO play_level 10", "INFO max_node -1", "INFO timeout_turn 2000000",
+    "INFO timeout_match 100000000", "INFO max_depth 225"]) assert.ok(analysis.includes(line), line);
   assert.deepEqual(analysis.slice(-6), ["yxboard", "7,7,1", "8,8,2", "done", "yxnbest 3", ""]);
   assert.ok(forbiddenCommands([], "renju").endsWith("yxboard\ndone\nyxshowforbid\n"));
 });
@@ -88,7 +93,7 @@ const SEARCH = "MESSAGE depth 6 score 12 nodes 900 nps 90000 time 10 pv 8,7 9,9"
 test("requests go one at a time: each waits for the last reply of the one before", async () => {
   const { engine, seen, worker } = client();
   const progress = [];
-  const turn = engine.think(MOVES, "freestyle", 500, (p) => progress.push(p));
+  const turn = engine.think(MOVES, "freestyle", 500, 10, (p) => progress.push(p));
   const forbid = engine.forbidden(MOVES.slice(0, 2), "renju");
   assert.deepEqual(worker.posted, []);
   assert.equal(engine.state, "loading");
@@ -128,7 +133,7 @@ test("stop reaches the running search through the worker; cancel drops the answe
   worker.lines("8,7");
   assert.equal((await analysis.result).stopped, true);
 
-  const turn = engine.think(MOVES, "freestyle", 10000);
+  const turn = engine.think(MOVES, "freestyle", 10000, 2);
   const next = engine.forbidden(MOVES, "renju");
   const queued = engine.forbidden([], "renju");
   queued.cancel();
@@ -142,9 +147,9 @@ test("stop reaches the running search through the worker; cancel drops the answe
   assert.deepEqual(await next.result, []);
   assert.equal(worker.posted.filter((text) => text.includes("yxshowforbid")).length, 1, "the cancelled one never sent");
   // A search stopped before it was sent is stopped as soon as it is.
-  const early = engine.think(MOVES, "freestyle", 10000);
+  const early = engine.think(MOVES, "freestyle", 10000, 7);
   early.stop();
-  assert.deepEqual(worker.posted.slice(-2), [turnCommands(MOVES, "freestyle", 10000), "<stop>"]);
+  assert.deepEqual(worker.posted.slice(-2), [turnCommands(MOVES, "freestyle", 10000, 7), "<stop>"]);
 });
 
 test("a refused command fails its request and a fresh worker takes the rest of the queue", async () => {

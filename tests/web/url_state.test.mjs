@@ -5,13 +5,13 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { formatMoves, parseMoves } from "../../web/notation.js";
-import { DEFAULTS, readState, writeState } from "../../web/url_state.js";
+import { DEFAULTS, isGameLink, readState, writeState } from "../../web/url_state.js";
 
 test("a written state reads back the same, its moves in the players' notation", () => {
-  const state = { size: 20, rule: "renju", mode: "analysis", brain: "black", time: 2500,
+  const state = { size: 20, rule: "renju", mode: "analysis", brain: "black", time: 2500, level: 1,
     moves: [{ x: 7, y: 7 }, { x: 8, y: 8 }, { x: 19, y: 0 }, { x: 0, y: 19 }] };
   const search = writeState(state);
-  assert.equal(search, "?size=20&rule=renju&mode=analysis&brain=black&time=2500&pos=h13i12t20a1");
+  assert.equal(search, "?size=20&rule=renju&mode=analysis&brain=black&time=2500&level=1&pos=h13i12t20a1");
   assert.deepEqual(readState(search), { ...state, notices: [] });
   assert.deepEqual(readState(""), { ...DEFAULTS, moves: [], notices: [] });
   // Older links give the moves as x.y pairs; pos wins when both are there.
@@ -37,11 +37,12 @@ test("the notation: capitals and separators read, columns past z, every kind of 
 });
 
 test("a malformed setting falls back to its default alone", () => {
-  const kept = { size: "9", rule: "caro", mode: "analysis", brain: "black", time: "700" };
+  const kept = { size: "9", rule: "caro", mode: "analysis", brain: "black", time: "700", level: "4" };
   const cases = [
     ["size", "40"], ["size", "4"], ["size", "abc"], ["size", ""],
     ["rule", "gomoku"], ["rule", "Renju"], ["mode", "watch"],
     ["brain", "red"], ["time", "50"], ["time", "1e3"], ["time", "60001"],
+    ["level", "0"], ["level", "11"], ["level", "3.5"],
   ];
   for (const [key, value] of cases) {
     const state = readState(`?${new URLSearchParams({ ...kept, [key]: value, pos: "e5" })}`);
@@ -79,4 +80,11 @@ test("moves that play could not make give an empty board and say which move", ()
   assert.equal(fallback.size, 15);
   assert.deepEqual(fallback.moves, []);
   assert.equal(fallback.notices.length, 2);
+});
+
+test("a link to a game is one with a setting or a position; other parameters make none", () => {
+  for (const search of ["?pos=h8", "?moves=7.7", "?level=3", "?mode=analysis&utm_source=x", "?size="]) {
+    assert.ok(isGameLink(search), search);
+  }
+  for (const search of ["", "?", "?utm_source=home", "?source=pwa&pos_x=1"]) assert.ok(!isGameLink(search), search);
 });
