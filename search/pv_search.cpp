@@ -15,6 +15,7 @@
 #include "search/evaluation.h"
 #include "search/iterative_deepening.h"
 #include "search/outcome_check.h"
+#include "search/strong_profile.h"
 #include "search/threat_search.h"
 
 namespace vantrel {
@@ -40,10 +41,12 @@ void drop_excluded(CandidateList& list, std::span<const Point> excluded) {
 
 // One child of a node searched with a null window after the first move;
 // inlined, as the loop body it was, so that the interior nodes pay no call.
-[[gnu::always_inline]] inline int search_child(Engine& e, int depth, int alpha, int beta, bool first) {
-    if (first) return -pv_search(e, depth - 1, false, -beta, -alpha);
-    int v = -pv_search(e, depth - 1, false, -alpha - 1, -alpha);
-    if (alpha < v && v < beta) v = -pv_search(e, depth - 1, false, -beta, -alpha);
+// `child_depth` is the depth the child is searched to, depth - 1 unless a
+// forced reply costs none.
+[[gnu::always_inline]] inline int search_child(Engine& e, int child_depth, int alpha, int beta, bool first) {
+    if (first) return -pv_search(e, child_depth, false, -beta, -alpha);
+    int v = -pv_search(e, child_depth, false, -alpha - 1, -alpha);
+    if (alpha < v && v < beta) v = -pv_search(e, child_depth, false, -beta, -alpha);
     return v;
 }
 
@@ -125,6 +128,11 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
 
     CandidateList list;
     generate_candidates(e, list);
+    const bool selective = strong(e);
+    // The strong profile: against a four-three only its defences and the
+    // side's own fours; a forced reply costs no depth.
+    int child_depth = depth - 1;
+    if (selective && forced_reply(e, list)) child_depth = depth;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
     sort_candidates(list);
     if (list.count == 0) list_near_cells(e, list);
@@ -132,7 +140,7 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     for (int i = 0; i < list.count; ++i) {
         const Candidate& c = list.entries[i];
         e.make(c.x, c.y);
-        const int v = search_child(e, depth, alpha, beta, i == 0);
+        const int v = search_child(e, child_depth, alpha, beta, i == 0);
         e.undo();
         if (e.time_up) return best.value;
         if (take_child(e, c, v, alpha, beta, best)) break;
@@ -194,7 +202,7 @@ int pv_search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& 
         const Point move{static_cast<std::uint8_t>(c.x), static_cast<std::uint8_t>(c.y)};
         if (filter.on_move) (*filter.on_move)(move, false);
         e.make(c.x, c.y);
-        const int v = search_child(e, depth, alpha, beta, i == 0);
+        const int v = search_child(e, depth - 1, alpha, beta, i == 0);
         e.undo();
         if (e.time_up) return best.value;
         if (filter.on_move) (*filter.on_move)(move, true);
