@@ -12,6 +12,7 @@
 
 #include "search/fallback_move.h"
 #include "search/pv_search.h"
+#include "search/strong_profile.h"
 #include "search/threat_search.h"
 
 namespace vantrel {
@@ -115,6 +116,7 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     // that an earlier search left longer than its head.
     std::fill(&e.pv_table.pv[0][0], &e.pv_table.pv[0][0] + MAX_PLY * MAX_PLY, 0);
     for (int ply = 0; ply < MAX_PLY; ++ply) e.pv_table.pv_length[ply] = ply;
+    if (strong(e)) clear_ordering_memory(e);
 
     // One line, nothing left out, nobody told of root moves: the design's
     // search, step for step.

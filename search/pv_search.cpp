@@ -134,7 +134,10 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     int child_depth = depth - 1;
     if (selective && forced_reply(e, list)) child_depth = depth;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
-    sort_candidates(list);
+    if (selective)
+        order_by_memory(e, list);
+    else
+        sort_candidates(list);
     if (list.count == 0) list_near_cells(e, list);
 
     for (int i = 0; i < list.count; ++i) {
@@ -143,7 +146,10 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
         const int v = search_child(e, child_depth, alpha, beta, i == 0);
         e.undo();
         if (e.time_up) return best.value;
-        if (take_child(e, c, v, alpha, beta, best)) break;
+        if (take_child(e, c, v, alpha, beta, best)) {
+            if (selective && quiet_move(e, c.x, c.y)) reward_cutoff(e, list, i, depth);
+            break;
+        }
     }
     e.hash.search_store(best.move, best.value, best.bound, depth);
     return best.value;

@@ -1,9 +1,12 @@
 // The strong profile's parts that are not a search of their own: switching a
-// session's engine between the profiles. The searches ask `strong` where a
-// technique applies; with the designed profile they search as designed.
+// session's engine between the profiles, the ordering memory (history and
+// killer moves), the named parameters of the selective techniques. The
+// searches ask `strong` where a technique applies; with the designed profile
+// they search as designed.
 #pragma once
 
 #include "board/engine_object.h"
+#include "board/pattern_tables.h"
 #include "search/candidates.h"
 
 namespace vantrel {
@@ -13,6 +16,47 @@ namespace vantrel {
 void set_profile(Engine& e, SearchProfile profile);
 
 inline bool strong(const Engine& e) { return e.profile == SearchProfile::Strong; }
+
+// Empties the ordering memory: done at the start of every search, so that a
+// node-limited search repeats exactly.
+void clear_ordering_memory(Engine& e);
+
+// --- Ordering ----------------------------------------------------------------
+
+// A history score is kept within +-HISTORY_LIMIT by a gravity update: each
+// bonus pulls the entry toward its limit in proportion to the distance left.
+inline constexpr int HISTORY_LIMIT = 8192;
+// Cell priorities are multiplied by this before the history's share (at
+// most HISTORY_LIMIT / HISTORY_DIVISOR) is added: the shapes keep their
+// order, history and killers only order the moves of one priority.
+inline constexpr int ORDER_SCALE = 64;
+inline constexpr int HISTORY_DIVISOR = 256;
+// A killer move's place: this many priority steps above its shape.
+inline constexpr int KILLER_BONUS = 4;
+
+// Whether a move is quiet: it makes no four or open three of the side to
+// move and stops no four or three of the opponent. Only quiet moves are
+// remembered in the history, reduced or pruned.
+inline bool quiet_move(const Engine& e, int x, int y) {
+    const Cell& c = e.cells[x][y];
+    return c.status[e.side] < STATUS_OPEN_THREE && c.status[e.other] < STATUS_FOUR;
+}
+
+// Whether the opponent threatens something that every move must answer: a
+// four (a five point) or an open three (an open-four point). No move of
+// such a node is reduced or pruned.
+inline bool under_threat(const Engine& e) {
+    const std::int32_t* opp = e.status_count[e.other];
+    return opp[STATUS_FIVE] > 0 || opp[STATUS_OPEN_FOUR] > 0;
+}
+
+// Reorders the list for the strong profile: shape priority first, then
+// killers, then history, then the list's own order.
+void order_by_memory(const Engine& e, CandidateList& list);
+
+// A quiet move cut the node at `ply` off at `depth`: it becomes a killer and
+// gains history; the quiet moves searched before it lose some.
+void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int depth);
 
 // Whether the node's moves are forced replies, which cost no depth: to the
 // opponent's five point (the list holds the block), or to its four-three
