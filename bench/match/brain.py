@@ -25,11 +25,10 @@ class Brain:
         self.command = command
         self.buffer = b""
         self.messages = []
-        try:
-            self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                         stderr=subprocess.DEVNULL, bufsize=0)
-        except OSError as error:
-            raise BrainCrashed("cannot start %s: %s" % (command[0], error)) from None
+        # A session of its own: Ctrl-C on the runner's terminal must not
+        # reach the brains, or an interrupted game would look like a crash.
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, bufsize=0, start_new_session=True)
 
     def send(self, *lines):
         """Writes the lines; returns the monotonic time the last byte left."""

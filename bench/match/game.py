@@ -112,6 +112,9 @@ def play_game(first, second, opening, first_black, size, rule, limits, stop=None
         for side in sides.values():
             try:
                 side.brain = Brain(side.player.command)
+            except OSError as error:
+                raise MatchError("cannot start %s: %s" % (side.player.command[0], error)) from None
+            try:
                 side.brain.send("START %d" % size)
                 answer, _ = side.brain.reply(time.monotonic() + START_WAIT_S)
                 if answer.upper() != "OK":

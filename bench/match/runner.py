@@ -48,7 +48,10 @@ class ResultsFile:
             return {}
         with open(self.path) as lines:
             rows = [line for line in lines if line.strip()]
-        header = json.loads(rows[0]).get("match")
+        try:
+            header = json.loads(rows[0]).get("match")
+        except (json.JSONDecodeError, AttributeError):
+            raise MatchError("%s is no match runner's results file" % self.path) from None
         if header != self.settings:
             raise MatchError("%s holds a match with other settings:\n  file: %s\n  now:  %s"
                              % (self.path, json.dumps(header, sort_keys=True), json.dumps(self.settings, sort_keys=True)))
@@ -168,8 +171,9 @@ class Match:
             try:
                 result = play_game(self.first, self.second, opening, index == 0, self.size, self.rule,
                                    self.limits, self.stop)
-            except (MatchError, ValueError) as error:
-                self.error = error if isinstance(error, MatchError) else MatchError(str(error))
+            except Exception as error:  # noqa: BLE001 - any fault stops the match, and run() reports it
+                self.error = error if isinstance(error, MatchError) else MatchError("%s: %s" % (
+                    type(error).__name__, error))
                 self.stop.set()
                 return
             if result is not None:
