@@ -153,7 +153,6 @@ def play_game(first, second, opening, first_black, size, rule, limits, stop=None
                 side.brain.close()
 
 
-
 def _ask_move(side, board, limits):
     """Sends the side its next move's command; (reply, elapsed ms)."""
     brain = side.brain
