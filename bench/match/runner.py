@@ -55,15 +55,16 @@ class ResultsFile:
         if header != self.settings:
             raise MatchError("%s holds a match with other settings:\n  file: %s\n  now:  %s"
                              % (self.path, json.dumps(header, sort_keys=True), json.dumps(self.settings, sort_keys=True)))
-        pairs = {}
+        games, pairs = [], {}
         for row in rows[1:]:
             try:
                 game = json.loads(row)
             except json.JSONDecodeError:
                 continue  # a line cut short by the interruption
+            games.append(game)
             pairs.setdefault(game["pair"], {})[game["game"]] = game
-        complete = {p: games for p, games in pairs.items() if len(games) == GAMES_IN_PAIR}
-        self._rewrite([complete[p][g] for p in sorted(complete) for g in sorted(complete[p])])
+        complete = {p: both for p, both in pairs.items() if len(both) == GAMES_IN_PAIR}
+        self._rewrite([game for game in games if game["pair"] in complete])
         return complete
 
     def _rewrite(self, games):

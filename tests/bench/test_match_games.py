@@ -87,6 +87,20 @@ class JudgedGames(unittest.TestCase):
         self.assertTrue(all(value <= 100000 for value in left))
         self.assertTrue(any(line.startswith("TURN ") for line in lines))
 
+    def test_a_brain_s_own_info_lines_come_last_and_override_the_limit(self):
+        # The node limit is sent before the brain's own lines, so that one
+        # side may be given a count of its own ("max_node 500").
+        with tempfile.TemporaryDirectory() as folder:
+            log = os.path.join(folder, "lines")
+            os.environ["FAKE_BRAIN_LOG"] = log
+            try:
+                play_game(Player(fake().command, ["max_node 500"]), fake("crash"), [], True, 15, FREESTYLE, NODES)
+            finally:
+                del os.environ["FAKE_BRAIN_LOG"]
+            lines = read(log).split("\n")
+        self.assertLess(lines.index("INFO max_node 1000"), lines.index("INFO max_node 500"))
+        self.assertLess(lines.index("INFO max_node 500"), lines.index("BEGIN"))
+
 
 class ResumedMatch(unittest.TestCase):
     SETTINGS = {"first": "fake", "second": "fake", "rule": FREESTYLE, "size": 15}
