@@ -129,10 +129,7 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     CandidateList list;
     generate_candidates(e, list);
     const bool selective = strong(e);
-    // The strong profile: against a four-three only its defences and the
-    // side's own fours; a forced reply costs no depth.
-    int child_depth = depth - 1;
-    if (selective && forced_reply(e, list)) child_depth = depth;
+    const int child_depth = depth - 1;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
     if (selective)
         order_by_memory(e, list);

@@ -58,11 +58,4 @@ void order_by_memory(const Engine& e, CandidateList& list);
 // gains history; the quiet moves searched before it lose some.
 void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int depth);
 
-// Whether the node's moves are forced replies, which cost no depth: to the
-// opponent's five point (the list holds the block), or to its four-three
-// (a four that brings an open three). Against a four-three the list keeps
-// only the moves that can stop it: those on a line through every
-// four-three point, within a line's reach, and the side's own fours.
-bool forced_reply(const Engine& e, CandidateList& list);
-
 }  // namespace vantrel
