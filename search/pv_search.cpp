@@ -136,11 +136,25 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     else
         sort_candidates(list);
     if (list.count == 0) list_near_cells(e, list);
+    // Late quiet moves are searched reduced first, and again in full when
+    // they beat alpha; never at a node the opponent threatens.
+    const bool reduces = selective && depth >= REDUCTION_MIN_DEPTH && !under_threat(e);
+    const bool principal = beta - alpha > 1;
 
     for (int i = 0; i < list.count; ++i) {
         const Candidate& c = list.entries[i];
+        const int reduced =
+            reduces && late_quiet_move(e, c, i, REDUCTION_FIRST_MOVE)
+                ? std::clamp(reduction(depth, i) - (principal ? 1 : 0), 0, child_depth - 1)
+                : 0;
         e.make(c.x, c.y);
-        const int v = search_child(e, child_depth, alpha, beta, i == 0);
+        int v;
+        if (reduced > 0) {
+            v = -pv_search(e, child_depth - reduced, false, -alpha - 1, -alpha);
+            if (v > alpha && !e.time_up) v = search_child(e, child_depth, alpha, beta, false);
+        } else {
+            v = search_child(e, child_depth, alpha, beta, i == 0);
+        }
         e.undo();
         if (e.time_up) return best.value;
         if (take_child(e, c, v, alpha, beta, best)) {

@@ -29,6 +29,36 @@ void gravity(std::int16_t& entry, int bonus) {
 // The largest history bonus, reached at this depth.
 constexpr int MAX_BONUS_DEPTH = 12;
 
+// ln x for x >= 1 at compile time, so that every compiler builds the same
+// reduction table: halvings to [1, 2), then the series of
+// 2 artanh((x - 1) / (x + 1)).
+constexpr double compile_time_log(double x) {
+    constexpr double LN2 = 0.6931471805599453;
+    int halvings = 0;
+    while (x >= 2.0) {
+        x /= 2.0;
+        ++halvings;
+    }
+    const double y = (x - 1.0) / (x + 1.0), y2 = y * y;
+    double term = y, sum = 0.0;
+    for (int k = 1; k < 60; k += 2) {
+        sum += term / k;
+        term *= y2;
+    }
+    return halvings * LN2 + 2.0 * sum;
+}
+
+struct ReductionTable {
+    std::int8_t plies[MAX_PLY][MAX_CANDIDATES] = {};
+    constexpr ReductionTable() {
+        for (int d = 1; d < MAX_PLY; ++d)
+            for (int i = 1; i < MAX_CANDIDATES; ++i)
+                plies[d][i] = static_cast<std::int8_t>(
+                    REDUCTION_BASE + compile_time_log(d) * compile_time_log(i) / REDUCTION_DIVISOR);
+    }
+};
+constexpr ReductionTable REDUCTIONS;
+
 }  // namespace
 
 void clear_ordering_memory(Engine& e) {
@@ -73,5 +103,7 @@ void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int dept
         killers[0] = move;
     }
 }
+
+int reduction(int depth, int index) { return REDUCTIONS.plies[std::min(depth, MAX_PLY - 1)][index]; }
 
 }  // namespace vantrel

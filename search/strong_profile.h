@@ -58,4 +58,28 @@ void order_by_memory(const Engine& e, CandidateList& list);
 // gains history; the quiet moves searched before it lose some.
 void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int depth);
 
+// --- Late-move reductions ------------------------------------------------------
+
+// A cell's priority is at most 8 x 15 + 1; a candidate above it is the
+// table move or the previous line's move, which are never reduced or pruned.
+inline constexpr int MAX_CELL_PRIORITY = 121;
+// Quiet moves from this one on (counting from 0) are searched reduced at
+// nodes this deep or deeper, by a number of plies that grows with the
+// logarithms of both: REDUCTION_BASE + ln(depth) ln(move) / REDUCTION_DIVISOR,
+// a ply less at a principal node.
+inline constexpr int REDUCTION_FIRST_MOVE = 3;
+inline constexpr int REDUCTION_MIN_DEPTH = 3;
+inline constexpr double REDUCTION_BASE = 0.5;
+inline constexpr double REDUCTION_DIVISOR = 2.0;
+
+// The reduction of the move at `index` of a node of `depth`, before the
+// principal node's ply less.
+int reduction(int depth, int index);
+
+// Whether the candidate may be reduced or pruned at a node not under threat:
+// a quiet move listed late, neither the table move nor the previous line's.
+inline bool late_quiet_move(const Engine& e, const Candidate& c, int index, int first_late) {
+    return index >= first_late && c.priority <= MAX_CELL_PRIORITY && quiet_move(e, c.x, c.y);
+}
+
 }  // namespace vantrel
