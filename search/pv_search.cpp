@@ -138,11 +138,16 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     if (list.count == 0) list_near_cells(e, list);
     // Late quiet moves are searched reduced first, and again in full when
     // they beat alpha; never at a node the opponent threatens.
-    const bool reduces = selective && depth >= REDUCTION_MIN_DEPTH && !under_threat(e);
+    const bool threatened = selective && under_threat(e);
+    const bool reduces = selective && depth >= REDUCTION_MIN_DEPTH && !threatened;
     const bool principal = beta - alpha > 1;
+    // Near the leaves of a null-window node, late quiet moves are not
+    // searched at all.
+    const bool prunes = selective && !principal && depth <= PRUNING_MAX_DEPTH && !threatened;
 
     for (int i = 0; i < list.count; ++i) {
         const Candidate& c = list.entries[i];
+        if (prunes && late_quiet_move(e, c, i, pruning_move_count(depth))) continue;
         const int reduced =
             reduces && late_quiet_move(e, c, i, REDUCTION_FIRST_MOVE)
                 ? std::clamp(reduction(depth, i) - (principal ? 1 : 0), 0, child_depth - 1)

@@ -76,6 +76,15 @@ inline constexpr double REDUCTION_DIVISOR = 2.0;
 // principal node's ply less.
 int reduction(int depth, int index);
 
+// --- Move-count pruning ---------------------------------------------------------
+
+// At null-window nodes this shallow or shallower, quiet moves from
+// PRUNING_BASE + PRUNING_SLOPE x depth^2 on (counting from 0) are skipped.
+inline constexpr int PRUNING_MAX_DEPTH = 3;
+inline constexpr int PRUNING_BASE = 6;
+inline constexpr int PRUNING_SLOPE = 3;
+inline constexpr int pruning_move_count(int depth) { return PRUNING_BASE + PRUNING_SLOPE * depth * depth; }
+
 // Whether the candidate may be reduced or pruned at a node not under threat:
 // a quiet move listed late, neither the table move nor the previous line's.
 inline bool late_quiet_move(const Engine& e, const Candidate& c, int index, int first_late) {
