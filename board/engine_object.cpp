@@ -113,7 +113,19 @@ void Engine::reset_rectangle(int width, int height) {
     move_count = 0;
     type_change_top = 0;
     four_flip_top = 0;
-    hash.clear();
+    // A strong-profile game keeps the entries of the last game on the same
+    // board under the same rule: the analysis GUI sends START or BOARD before
+    // every search, and its positions recur. Anything else starts empty.
+    HashTables& t = hash.tables;
+    const bool strong_profile = profile == SearchProfile::Strong;
+    const bool keep = strong_profile && t.kept_for_strong && t.kept_width == width && t.kept_height == height &&
+                      t.kept_rule == static_cast<std::int32_t>(rule);
+    if (!keep) hash.clear();
+    hash.aging = strong_profile;
+    t.kept_for_strong = strong_profile;
+    t.kept_width = width;
+    t.kept_height = height;
+    t.kept_rule = static_cast<std::int32_t>(rule);
 }
 
 void Engine::set_rule(Rule r) {

@@ -102,6 +102,11 @@ struct HashTables {
     // A new store sets them; they start set, as the tables start unemptied.
     bool stored_since_clear = true;
     bool bounds_since_clear = true;
+    // The game whose positions the entries hold, noted at each new game: a
+    // strong-profile game on the same board and rule keeps the entries
+    // (reset_rectangle); any other empties them. Rule as its number.
+    bool kept_for_strong = false;
+    std::int32_t kept_width = 0, kept_height = 0, kept_rule = -1;
 };
 
 // The most table bits whose pair of tables fits in `bytes`, within
@@ -134,6 +139,13 @@ public:
     std::uint32_t hash_check1 = 0;
     std::uint32_t hash_check2 = 0;
     HashTable<SearchEntry>& SearchTable;
+    // The strong profile ages its entries instead of wiping their bounds
+    // after each search: each search has a generation number, written into
+    // the entries it stores (the stones field, which only the fixed-depth
+    // search writes otherwise), and an entry of an earlier search gives its
+    // slot up to any store. Off: the design's replacement, exactly.
+    bool aging = false;
+    std::uint16_t generation = 0;
 
     // Keys of cell (x, y), engine coordinates, are added when a stone of
     // player p is placed and subtracted when it is taken back.

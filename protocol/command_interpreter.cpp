@@ -186,6 +186,8 @@ bool CommandInterpreter::new_game() {
         reply(LOAD_ERROR_REPLY);
         return true;
     }
+    // The profile before the board: a strong game may keep the tables.
+    game.engine->profile = info.search_profile.load();
     game.engine->set_rule(rule_game(info));
     game.engine->reset_rectangle(game.board_width, game.board_height);
     game.engine->max_depth = NEW_GAME_MAX_DEPTH;

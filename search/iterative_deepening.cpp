@@ -116,7 +116,10 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     // that an earlier search left longer than its head.
     std::fill(&e.pv_table.pv[0][0], &e.pv_table.pv[0][0] + MAX_PLY * MAX_PLY, 0);
     for (int ply = 0; ply < MAX_PLY; ++ply) e.pv_table.pv_length[ply] = ply;
-    if (strong(e)) clear_ordering_memory(e);
+    if (strong(e)) {
+        clear_ordering_memory(e);
+        ++e.hash.generation;
+    }
 
     // One line, nothing left out, nobody told of root moves: the design's
     // search, step for step.
@@ -154,7 +157,8 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
                                   lines[0].length, lines, line_count});
         }
     }
-    e.hash.clear_bounds();
+    // The strong profile keeps its bounds for the next search, aged.
+    if (!strong(e)) e.hash.clear_bounds();
 
     const std::int32_t m = e.pv_table.pv[0][0];
     int x = pv_move_x(m), y = pv_move_y(m);

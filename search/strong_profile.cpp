@@ -11,7 +11,9 @@ namespace vantrel {
 void set_profile(Engine& e, SearchProfile profile) {
     if (e.profile == profile) return;
     e.profile = profile;
+    e.hash.aging = profile == SearchProfile::Strong;
     e.hash.clear();
+    e.hash.tables.kept_for_strong = e.hash.aging;
 }
 
 namespace {

@@ -53,8 +53,9 @@ int HashStore::search_probe(int alpha, int beta, int depth, int ply, ProbeOut& o
 void HashStore::search_store(int move, int value, int flags, int depth) {
     SearchEntry& entry = SearchTable[hash_index];
     // A deeper bounded entry stays, even one of another position: the check
-    // words are deliberately not compared.
-    if (has_bound(entry) && entry.depth > depth) return;
+    // words are deliberately not compared. Aging, only one of this search.
+    if (has_bound(entry) && entry.depth > depth && !(aging && entry.stones != generation)) return;
+    if (aging) entry.stones = generation;
     tables.stored_since_clear = true;
     tables.bounds_since_clear = true;
     entry.best_move = unpack_move(move);
