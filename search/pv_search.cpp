@@ -179,7 +179,9 @@ int pv_search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& 
     e.pv_table.pv_length[e.ply] = e.ply;
     NodeBest best{alpha - 1};
 
-    if (!filtered) {
+    // A strong root never answers from the table: its entries outlive the
+    // search that stored them, and a root cut off there would record no move.
+    if (!filtered && !strong(e)) {
         ProbeOut probe_out;
         const int probed = e.hash.search_probe(alpha, beta, depth, e.ply, probe_out);
         if (probed != PROBE_MISS && probed != PROBE_MOVE_ONLY) return probed;
