@@ -58,7 +58,8 @@ TEST(CommandInterpreterSwap2, EachRequestGetsItsFormOfAnswerOnFreePoints) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stones);
         InlineSession s;
-        s.send("INFO timeout_turn 700\nSTART 15\n");
+        // The designed search's decisions.
+        s.send("INFO search_profile designed\nINFO timeout_turn 700\nSTART 15\n");
         const Lines out = s.send("SWAP2BOARD\n" + std::string(c.stones) + "DONE\n");
         const int listed = static_cast<int>(std::count(c.stones, c.stones + std::strlen(c.stones), '\n'));
         ASSERT_EQ(out.size(), 1u);

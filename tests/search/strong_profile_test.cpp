@@ -1,0 +1,150 @@
+// The strong profile beside the designed one: both solve the tactical
+// positions; the selective techniques never skip a forced reply; its search
+// table keeps entries between moves and games on the same board, never plays
+// a table move that is not legal, and repeats exactly under a node limit.
+#include "search/strong_profile.h"
+
+#include <gtest/gtest.h>
+
+#include "board/pattern_tables.h"
+#include "search/evaluation.h"
+#include "search/transposition_tables.h"
+#include "search_setup.h"
+#include "support/position_setup.h"
+#include "tactical_positions.h"
+
+namespace vantrel::testing {
+namespace {
+
+// Deep enough that reductions and pruning apply below the root.
+constexpr int STRONG_TEST_DEPTH = 8;
+
+bool is_move(BoardPoint p, Move m) { return p.x == m.first && p.y == m.second; }
+
+std::unique_ptr<Engine> strong_engine(const Picture& picture) {
+    auto e = engine_from_picture(picture);
+    set_profile(*e, SearchProfile::Strong);
+    return e;
+}
+
+// X to move; O has an open three on row 7 and X nothing that makes a four:
+// X must stop it at once (at either end, or by the cell between).
+const Picture OPPONENT_OPEN_THREE = {
+    "...............",
+    "...............",
+    "...............",
+    "..X............",
+    "...............",
+    "...........X...",
+    "...............",
+    ".....OOO.......",
+    "...............",
+    "...X...........",
+    "..........O....",
+    "...............",
+    "............X..",
+    "...............",
+    "...............",
+};
+
+TEST(StrongProfile, SolvesTheTacticalPositionsAsTheDesignedSearchDoes) {
+    for (const SearchProfile profile : {SearchProfile::Designed, SearchProfile::Strong}) {
+        SCOPED_TRACE(std::string(profile_name(profile)));
+        auto own_five = engine_from_picture(OWN_FIVE_POINT);
+        set_profile(*own_five, profile);
+        EXPECT_TRUE(is_move(deepen(*own_five, STRONG_TEST_DEPTH).move, OWN_FIVE));
+        auto block = engine_from_picture(OPEN_THREE_AGAINST_FOUR);
+        set_profile(*block, profile);
+        EXPECT_TRUE(is_move(deepen(*block, STRONG_TEST_DEPTH).move, OPEN_THREE_AGAINST_FOUR_BLOCK));
+        auto open_three = engine_from_picture(OWN_OPEN_THREE);
+        set_profile(*open_three, profile);
+        const DeepeningReport r = deepen(*open_three, STRONG_TEST_DEPTH);
+        EXPECT_EQ(open_three->cell(r.move.x + MARGIN, r.move.y + MARGIN).status[0], STATUS_OPEN_FOUR);
+        EXPECT_GE(r.score, WIN_SCORE - 3);
+        auto fours = engine_from_picture(FOURS_WIN);
+        set_profile(*fours, profile);
+        EXPECT_GE(deepen(*fours, STRONG_TEST_DEPTH).score, WIN_SCORE - 7);
+    }
+}
+
+TEST(StrongProfile, AnOpenThreeOfTheOpponentIsStoppedNotReducedAway) {
+    auto e = strong_engine(OPPONENT_OPEN_THREE);
+    const DeepeningReport r = deepen(*e, STRONG_TEST_DEPTH);
+    e->move(r.move.x, r.move.y);
+    // After X's move O has no open-four point left: the three is stopped.
+    EXPECT_EQ(e->status_count[1][STATUS_OPEN_FOUR], 0) << picture_of(*e);
+    EXPECT_GT(r.score, -DECIDED_SCORE);
+}
+
+TEST(StrongProfile, NoLateMoveIsReducedOrPrunedAtAThreatenedNodeOrWhenItStopsAThree) {
+    auto e = strong_engine(OPPONENT_OPEN_THREE);
+    EXPECT_TRUE(under_threat(*e));
+    // The cells that stop the three are not quiet for X.
+    for (const Move m : {Move{4, 7}, Move{8, 7}})
+        EXPECT_FALSE(quiet_move(*e, m.first + MARGIN, m.second + MARGIN));
+    auto quiet = strong_engine(QUIET_MIDDLE_GAME);
+    EXPECT_FALSE(under_threat(*quiet));
+}
+
+TEST(StrongProfile, TheTableKeepsItsEntriesBetweenMovesAndGamesOnTheSameBoard) {
+    auto e = strong_engine(QUIET_MIDDLE_GAME);
+    deepen(*e, FIRST_DEPTH);
+    // The root's entry still has its bound after the search ...
+    EXPECT_NE(e->hash.SearchTable[e->hash.hash_index].flags & BOUND_ANY, 0);
+    int x = 0, y = 0;
+    EXPECT_TRUE(e->hash.stored_move(x, y));
+    // ... and the entries outlive a new game on the same board, which the
+    // designed profile empties.
+    const std::vector<Point> stones(e->history, e->history + e->move_count);
+    e->reset_rectangle(e->board_width, e->board_height);
+    for (const Point p : stones) e->make(p.x, p.y);
+    EXPECT_TRUE(e->hash.stored_move(x, y));
+
+    auto designed = engine_from_picture(QUIET_MIDDLE_GAME);
+    deepen(*designed, FIRST_DEPTH);
+    EXPECT_EQ(designed->hash.SearchTable[designed->hash.hash_index].flags & BOUND_ANY, 0);
+    designed->reset_rectangle(designed->board_width, designed->board_height);
+    for (const Point p : stones) designed->make(p.x, p.y);
+    EXPECT_FALSE(designed->hash.stored_move(x, y));
+}
+
+TEST(StrongProfile, AChangeOfProfileEmptiesTheTable) {
+    auto e = strong_engine(QUIET_MIDDLE_GAME);
+    deepen(*e, FIRST_DEPTH);
+    set_profile(*e, SearchProfile::Designed);
+    int x = 0, y = 0;
+    EXPECT_FALSE(e->hash.stored_move(x, y));
+}
+
+TEST(StrongProfile, ATableMoveOnAStoneIsNeverPlayed) {
+    auto e = strong_engine(QUIET_MIDDLE_GAME);
+    // A false match: the root's slot carries the position's check words and
+    // a move onto one of its stones.
+    SearchEntry& entry = e->hash.SearchTable[e->hash.hash_index];
+    entry.check1 = e->hash.hash_check1;
+    entry.check2 = e->hash.hash_check2;
+    entry.best_move = e->history[0];
+    entry.depth = 40;
+    entry.flags = BOUND_EXACT;
+    entry.stones = e->hash.generation;
+    const DeepeningReport r = deepen(*e, FIRST_DEPTH);
+    EXPECT_EQ(e->cell(r.move.x + MARGIN, r.move.y + MARGIN).state, EMPTY);
+}
+
+TEST(StrongProfile, ANodeLimitedSearchRepeatsExactly) {
+    auto e = strong_engine(QUIET_MIDDLE_GAME);
+    constexpr int NODES = 20000;
+    e->node_limit = NODES;
+    const DeepeningReport first = deepen(*e, MAX_SEARCH_DEPTH);
+    const int first_nodes = e->node_count;
+    // A fresh engine, as the next game of a match at a node count gets.
+    auto again = strong_engine(QUIET_MIDDLE_GAME);
+    again->node_limit = NODES;
+    const DeepeningReport second = deepen(*again, MAX_SEARCH_DEPTH);
+    EXPECT_EQ(second.move.x, first.move.x);
+    EXPECT_EQ(second.move.y, first.move.y);
+    EXPECT_EQ(again->node_count, first_nodes);
+}
+
+}  // namespace
+}  // namespace vantrel::testing
