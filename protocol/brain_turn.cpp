@@ -71,6 +71,7 @@ DeepeningOptions apply_limits(const SearchRequest& r) {
     options.stop_margin_ms = r.budget.stop_margin_ms;
     options.started_ms = r.started_ms;
     options.until_stopped = r.until_stopped;
+    options.flexible_time = r.flexible_time;
     for (const BoardPoint& p : r.excluded)
         if (r.game->on_board(p))
             options.excluded.push_back(

@@ -18,16 +18,18 @@ namespace vantrel {
 // larger) mean "think until stopped".
 inline constexpr std::int32_t UNLIMITED_TURN_MS = 2000000;
 inline constexpr std::int32_t UNLIMITED_MATCH_MS = 100000000;
+// timeout_match and time_left before the manager sends them: no match clock.
+inline constexpr std::int32_t UNSET_MATCH_MS = 1000000000;
 // INFO show_detail with this value asks for the analysis lines (the INFO PV
 // block and the MESSAGE REALTIME lines) while a search runs.
 inline constexpr std::int32_t SHOW_DETAIL_ANALYSIS = 3;
 
 struct InfoSettings {
     std::atomic<std::int32_t> max_memory{0};  // bytes; 0 or less: not given
-    std::atomic<std::int32_t> timeout_match{1000000000};
+    std::atomic<std::int32_t> timeout_match{UNSET_MATCH_MS};
     // The last turn budget, or the manager's value when INFO replaced it.
     std::atomic<std::int32_t> timeout_turn{30000};
-    std::atomic<std::int32_t> time_left{1000000000};
+    std::atomic<std::int32_t> time_left{UNSET_MATCH_MS};
     std::atomic<std::int32_t> game_type{1};
     // As the manager sent it; rule_game() is the rule game it selects.
     std::atomic<std::int32_t> rule{0};

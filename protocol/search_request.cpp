@@ -23,6 +23,12 @@ SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& inf
     r.until_stopped = kind != SearchKind::Swap2 && info.think_until_stopped();
     if (searched && !r.until_stopped) r.budget = budget_turn(info, move_number);
     r.profile = info.search_profile.load();
+    // A match clock decides the budget when the manager's turn limit does
+    // not: only then may the strong profile spend less or more of it on a
+    // move. Under a turn limit alone every turn uses its share as designed.
+    const std::int32_t match = info.timeout_match.load();
+    r.flexible_time = searched && !r.until_stopped && r.profile == SearchProfile::Strong && kind == SearchKind::Turn &&
+                      match > 0 && match < UNSET_MATCH_MS && r.budget.turn_time_ms < info.manager_timeout_turn.load();
     // The strong profile deepens as far as the tables hold while the time
     // allows; the designed one stops at its depth, and so does the Swap2
     // answer, whose steps are sized by that depth.

@@ -42,6 +42,9 @@ struct SearchRequest {
     // The budget, unless the search runs until it is stopped.
     TurnBudget budget{};
     bool until_stopped = false;
+    // The budget comes from a match clock and the strong profile may leave
+    // part of it unspent (iterative_deepening.h).
+    bool flexible_time = false;
     // Deepest iteration and moves a search may make; a stop request another
     // thread may set while it runs.
     std::int32_t max_depth = 0;

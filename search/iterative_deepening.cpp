@@ -130,6 +130,8 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
 
     DeepeningReport report;
     const int last = std::min(e.max_depth, MAX_SEARCH_DEPTH);
+    std::int32_t last_best = 0;
+    int stable = 0;
     for (int depth = std::min(FIRST_DEPTH, last); depth <= last; ++depth) {
         e.follow_pv = true;
         if (e.time_up) break;
@@ -155,6 +157,17 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
             }
             options.on_iteration({depth, report.score, e.node_count, clock_ms(e) - started, lines[0].moves,
                                   lines[0].length, lines, line_count});
+        }
+        if (options.flexible_time) {
+            const std::int32_t best = saved[0].row[0];
+            stable = best == last_best ? stable + 1 : 0;
+            last_best = best;
+            const int share = is_decided(report.score)      ? TIME_SHARE_DECIDED
+                              : stable == 0                   ? TIME_SHARE_CHANGING
+                              : stable >= STABLE_ITERATIONS ? TIME_SHARE_STABLE
+                                                              : TIME_SHARE_USUAL;
+            const std::int64_t budget = e.deadline_ms - started;
+            if ((clock_ms(e) - started) * 100 >= budget * share) break;
         }
     }
     // The strong profile keeps its bounds for the next search, aged.
