@@ -121,6 +121,11 @@ void Engine::reset_rectangle(int width, int height) {
     const bool keep = strong_profile && t.kept_for_strong && t.kept_width == width && t.kept_height == height &&
                       t.kept_rule == static_cast<std::int32_t>(rule);
     if (!keep) hash.clear();
+    // The position's words start from nothing, so that a position of the
+    // last game has the same words in this one. (The designed search
+    // carries the last game's sums on: its slots, and so its signature,
+    // depend on them.)
+    if (strong_profile) hash.hash_index = hash.hash_check1 = hash.hash_check2 = 0;
     hash.aging = strong_profile;
     t.kept_for_strong = strong_profile;
     t.kept_width = width;
