@@ -13,7 +13,6 @@
 #include "search/area_scan.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
-#include "search/four_search.h"
 #include "search/iterative_deepening.h"
 #include "search/outcome_check.h"
 #include "search/strong_profile.h"
@@ -124,15 +123,12 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     if (e.time_up) return best.value;
     if (outcome != 0) return decided_score(outcome);
 
-    // The PV table has no row below the last: a node there is a leaf. The
-    // strong profile's leaves search fours before they settle.
-    const bool selective = strong(e);
-    if (depth <= 0 && selective && e.ply < MAX_SEARCH_DEPTH - 2 * FOUR_SEARCH_PAIRS)
-        return four_search(e, alpha, beta, FOUR_SEARCH_PAIRS);
+    // The PV table has no row below the last: a node there is a leaf.
     if (depth <= 0 || e.ply >= MAX_SEARCH_DEPTH) return evaluate(e);
 
     CandidateList list;
     generate_candidates(e, list);
+    const bool selective = strong(e);
     const int child_depth = depth - 1;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
     if (selective)
