@@ -121,8 +121,9 @@ TEST_F(Analysis, NBestWritesEveryLineOfEveryIterationThenOneMove) {
 }
 
 // A search that runs until stopped has no budget and the deepest iteration
-// the engine holds; a depth above it is that depth; tournament settings
-// keep the budget.
+// the engine holds; a depth above it is that depth. The two limits decide,
+// whatever the match clock says; either one below its line keeps the
+// tournament budget.
 TEST(AnalysisCommands, UnlimitedSettingsMeanNoBudget) {
     InlineSession s;
     s.send("START 15\nTURN 7,7\n");
@@ -134,12 +135,42 @@ TEST(AnalysisCommands, UnlimitedSettingsMeanNoBudget) {
     EXPECT_EQ(s.front.info.timeout_turn.load(), 2000000) << "no budget written back";
     s.send("INFO max_depth 225\n");
     EXPECT_EQ(s.front.search_request(SearchKind::Turn).max_depth, MAX_SEARCH_DEPTH);
-    // A match clock that has run down is a clock again.
-    s.send("INFO time_left 99999999\n");
-    EXPECT_FALSE(s.front.search_request(SearchKind::Turn).until_stopped);
+    for (const char* clock : {"99999999", "1", "0", "-1"}) {
+        SCOPED_TRACE(clock);
+        s.send("INFO time_left " + std::string(clock) + "\n");
+        EXPECT_TRUE(s.front.search_request(SearchKind::Turn).until_stopped);
+    }
     // Swap2 keeps to a budget under any settings.
-    s.send("INFO time_left 100000000\n");
     EXPECT_FALSE(s.front.search_request(SearchKind::Swap2).until_stopped);
+    for (const char* limits : {"INFO timeout_turn 1999999\nINFO timeout_match 100000000\n",
+                               "INFO timeout_turn 2000000\nINFO timeout_match 99999999\n"}) {
+        SCOPED_TRACE(limits);
+        s.send(std::string(limits) + "INFO time_left 2147483647\n");
+        EXPECT_FALSE(s.front.search_request(SearchKind::Turn).until_stopped);
+    }
+}
+
+// The analysis GUI's own bookkeeping: its unlimited time sends time_left
+// 100000000 first, then that less the time of every search so far. Every
+// analysis of the session still runs without a budget: none is written
+// back into timeout_turn, as any budgeted turn past the first two moves
+// would. (The depth limit ends each search here, on the test's thread.)
+TEST(AnalysisCommands, UnlimitedAnalysisOutlastsTheGuisClock) {
+    InlineSession s(create_engine, MoveChooser{});
+    s.send(
+        "INFO timeout_turn 2000000\nINFO timeout_match 100000000\nINFO time_left 100000000\nINFO max_depth 5\n"
+        "START 15\n");
+    for (const char* time_left : {"100000000", "99995086", "99990171"}) {
+        SCOPED_TRACE(time_left);
+        s.send("INFO time_left " + std::string(time_left) + "\nyxboard\n7,7,2\n6,8,1\n8,8,2\ndone\n");
+        EXPECT_TRUE(s.front.search_request(SearchKind::Turn).until_stopped);
+        EXPECT_EQ(answers(s.send("yxnbest 1\n")).size(), 1u);
+        EXPECT_EQ(s.front.info.timeout_turn.load(), 2000000);
+    }
+    // The same position under a tournament clock writes its budget back.
+    s.send("INFO timeout_match 180000\nINFO time_left 180000\nyxboard\n7,7,2\n6,8,1\n8,8,2\ndone\n");
+    EXPECT_EQ(answers(s.send("yxnbest 1\n")).size(), 1u);
+    EXPECT_NE(s.front.info.timeout_turn.load(), 2000000);
 }
 
 TEST_F(Analysis, BlockedPointsAreNeverChosen) {
