@@ -49,13 +49,13 @@ bool read_points(C& c, std::vector<BoardPoint>& points) {
 
 bool same_point(BoardPoint a, BoardPoint b) { return a.x == b.x && a.y == b.y; }
 
-// Sets the position, the side of the stones marked 1 to move; no search, no
-// reply.
+// Sets the position, the side of the stones marked 1 to move; no search, and
+// no reply unless the block cannot be a position (which changes nothing).
 Flow on_yxboard(C& c, std::string_view) {
     const bool ready = c.ready_engine();
     StoneBlock block;
     if (!c.read_stone_block(block)) return Flow::EndOfInput;
-    if (!ready) return Flow::Continue;
+    if (!ready || !block.fault.empty()) return Flow::Continue;
     c.impose_position(block);
     c.game.brain_side = c.game.engine->side;
     return Flow::Continue;

@@ -83,7 +83,10 @@ TEST_F(Analysis, YxboardSetsThePositionWithoutASearchOrReply) {
     // The side of the stones marked 1 is to move and is the brain's.
     EXPECT_EQ(s.front.game.engine->side, 1);
     EXPECT_EQ(s.front.game.brain_side, 1);
-    EXPECT_EQ(s.send("yxboard\n1,1,1\n1,2,3\n"), Lines{"ERROR x,y,who or DONE expected"});
+    // A block that cannot be a position changes nothing.
+    EXPECT_EQ(s.send("yxboard\n1,1,1\n1,2,3\ndone\n"), Lines{std::string(STONE_OWNER_ERROR) + "1,2,3"});
+    EXPECT_EQ(s.front.game.engine->move_count, 3);
+    EXPECT_EQ(s.state(1, 1), EMPTY);
 }
 
 // Exactly one move line, placed on the board; with show_detail 3 every
