@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "protocol/reply_lines.h"
+#include "search/evaluation.h"
 #include "session.h"
 
 namespace vantrel::testing {
@@ -203,6 +205,25 @@ TEST_F(Analysis, BalanceTwoPlacesTheMoveAndTheReply) {
 
 // The opponent's open three: every move that leaves it open is named lost,
 // and the defence played is one of the moves that stop it.
+// A target beyond the scores a search gives asks for the extreme score
+// itself: the same answer as the largest or smallest score, from the same
+// position (a fresh one each time, the tables emptied).
+TEST_F(Analysis, BalanceTargetsBeyondTheScoresAreTheExtremeScores) {
+    s.send("INFO max_depth 5\n");
+    const std::string position = "yxboard\n7,7,2\n6,8,1\n8,8,2\ndone\n";
+    const std::pair<int, const char*> targets[] = {{-WIN_SCORE, "-99999999999"}, {WIN_SCORE, "2147483647"}};
+    for (const std::string command : {"yxbalanceone ", "yxbalancetwo "}) {
+        for (const auto& [extreme, beyond] : targets) {
+            SCOPED_TRACE(command + beyond);
+            s.send(position);
+            const Lines at_extreme = answers(s.send(command + std::to_string(extreme) + "\n"));
+            ASSERT_EQ(at_extreme.size(), 1u);
+            s.send(position);
+            EXPECT_EQ(answers(s.send(command + beyond + "\n")), at_extreme);
+        }
+    }
+}
+
 TEST_F(Analysis, DefenceNamesTheLostMovesAndPlaysABlock) {
     s.send("yxboard\n6,7,2\n0,0,1\n7,7,2\n0,14,1\n8,7,2\n14,14,1\ndone\n");
     const Lines out = s.send("yxsearchdefend\n");
