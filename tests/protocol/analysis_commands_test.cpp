@@ -38,10 +38,14 @@ BoardPoint point_of(const std::string& text) {
     return p;
 }
 
-// A session with the brain's own search, each search bounded by depth.
+// A session with the brain's own search, each search bounded by depth
+// alone: under the GUI's unlimited time no clock cuts an iteration short,
+// however loaded the machine.
 class Analysis : public ::testing::Test {
 protected:
-    Analysis() : s(create_engine, MoveChooser{}) { s.send("INFO max_depth 6\nINFO timeout_turn 5000\nSTART 15\n"); }
+    Analysis() : s(create_engine, MoveChooser{}) {
+        s.send("INFO max_depth 6\nINFO timeout_turn 2000000\nINFO timeout_match 100000000\nSTART 15\n");
+    }
     InlineSession s;
 };
 
