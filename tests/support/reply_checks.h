@@ -20,8 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough for a sanitizer build on a loaded machine: a reply or an exit
 // that has not come by then never will.
-inline constexpr std::chrono::milliseconds REPLY_WAIT{20000};
-inline constexpr std::chrono::milliseconds EXIT_WAIT{20000};
+inline constexpr std::chrono::milliseconds REPLY_WAIT{60000};
+inline constexpr std::chrono::milliseconds EXIT_WAIT{60000};
 // What a manager grants past the turn limit (GomocupJudge: a second): a
 // loaded machine delays a reply by tens of milliseconds, which says nothing
 // about the brain. The exact time use is measured by bench/time_use.py.
