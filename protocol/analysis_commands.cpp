@@ -13,6 +13,7 @@
 
 #include "protocol/line_parsing.h"
 #include "protocol/reply_lines.h"
+#include "search/evaluation.h"
 
 namespace vantrel {
 namespace {
@@ -49,13 +50,13 @@ bool read_points(C& c, std::vector<BoardPoint>& points) {
 
 bool same_point(BoardPoint a, BoardPoint b) { return a.x == b.x && a.y == b.y; }
 
-// Sets the position, the side of the stones marked 1 to move; no search, no
-// reply.
+// Sets the position, the side of the stones marked 1 to move; no search, and
+// no reply unless the block cannot be a position (which changes nothing).
 Flow on_yxboard(C& c, std::string_view) {
     const bool ready = c.ready_engine();
     StoneBlock block;
     if (!c.read_stone_block(block)) return Flow::EndOfInput;
-    if (!ready) return Flow::Continue;
+    if (!ready || !block.fault.empty()) return Flow::Continue;
     c.impose_position(block);
     c.game.brain_side = c.game.engine->side;
     return Flow::Continue;
@@ -73,8 +74,13 @@ Flow start(C& c, SearchKind kind, int lines, int target) {
 Flow on_yxnbest(C& c, std::string_view arg) {
     return start(c, SearchKind::Turn, std::clamp(read_atoi(arg), 1, MAX_SEARCH_LINES), 0);
 }
-Flow on_yxbalanceone(C& c, std::string_view arg) { return start(c, SearchKind::BalanceOne, 1, read_atoi(arg)); }
-Flow on_yxbalancetwo(C& c, std::string_view arg) { return start(c, SearchKind::BalanceTwo, 1, read_atoi(arg)); }
+// A balance target, clamped to the scores a search gives (a won position's
+// at most): one beyond them asks for the most extreme score all the same,
+// and the closest-score comparison then works in the score's own range.
+int balance_target(std::string_view arg) { return std::clamp(read_atoi(arg), -WIN_SCORE, WIN_SCORE); }
+
+Flow on_yxbalanceone(C& c, std::string_view arg) { return start(c, SearchKind::BalanceOne, 1, balance_target(arg)); }
+Flow on_yxbalancetwo(C& c, std::string_view arg) { return start(c, SearchKind::BalanceTwo, 1, balance_target(arg)); }
 Flow on_yxsearchdefend(C& c, std::string_view) { return start(c, SearchKind::Defend, 1, 0); }
 
 Flow on_yxshowinfo(C& c, std::string_view) {

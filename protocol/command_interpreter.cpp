@@ -396,28 +396,23 @@ Flow CommandInterpreter::on_yxstop(std::string_view) {
 bool CommandInterpreter::read_stone_block(StoneBlock& block) {
     for (;;) {
         if (!read_line()) return false;
-        std::int32_t v[3];
-        if (scan_numbers(line(), "%d,%d,%d", v, 3) == 3 && (v[2] == OWN_STONE || v[2] == OPPONENT_STONE)) {
-            const BoardPoint p{v[0], v[1]};
-            // A point listed twice is an invalid line.
-            if (game.on_board(p) && block.mark[p.x][p.y] == 0) {
-                block.mark[p.x][p.y] = static_cast<std::uint8_t>(v[2]);
-                block.stones.push_back({p.x, p.y, v[2]});
-                continue;
-            }
-        }
-        if (!equals_ignoring_case(line(), "done")) reply(BOARD_ERROR_REPLY);
-        return true;
+        if (equals_ignoring_case(line(), "done")) break;
+        take_stone_line(block, line(), game);
     }
+    check_stone_counts(block);
+    if (!block.fault.empty()) reply(block.fault);
+    return true;
 }
 
 // The whole block is read before any stone is placed, so that the stones can
-// be given to the right players whatever order the manager lists them in.
+// be given to the right players whatever order the manager lists them in. A
+// block that cannot be a position is answered by its ERROR line alone: a
+// move searched on some other position would look like a normal answer.
 Flow CommandInterpreter::on_board(std::string_view) {
     const bool ready = ready_engine();
     StoneBlock block;
     if (!read_stone_block(block)) return Flow::EndOfInput;
-    if (!ready) return Flow::Continue;
+    if (!ready || !block.fault.empty()) return Flow::Continue;
     impose_position(block);
     start_thinking();
     return Flow::Continue;
@@ -429,13 +424,13 @@ Flow CommandInterpreter::on_board(std::string_view) {
 // tables keep what earlier turns learnt (a manager that sends the whole game
 // before every move). Any other board starts afresh, as RESTART would.
 void CommandInterpreter::impose_position(const StoneBlock& block) {
-    if (!board_within(game, block) || !add_missing_stones(game, block)) {
-        clear_board();
-        // Counts that cannot leave the brain to move: placed as listed, each
-        // stone to the side to move.
-        if (!add_missing_stones(game, block))
-            for (const StoneBlock::Stone& s : block.stones) game.place_stone({s.x, s.y});
-    }
+    if (board_within(game, block) && add_missing_stones(game, block)) return;
+    clear_board();
+    // The brain with one stone more than the opponent cannot be to move with
+    // the owners given: the stones go as listed, each to the side to move,
+    // so the order of play gives the colours.
+    if (!add_missing_stones(game, block))
+        for (const StoneBlock::Stone& s : block.stones) game.place_stone({s.x, s.y});
 }
 
 // Only the last stone placed can be taken back; anything else changes nothing.

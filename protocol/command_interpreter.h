@@ -52,7 +52,6 @@ inline constexpr std::string_view SIZE_ERROR_REPLY = "ERROR size of the board";
 inline constexpr std::string_view RECTSTART_ERROR_REPLY = "ERROR bad RECTSTART parameters";
 inline constexpr std::string_view COORDINATES_ERROR_REPLY = "ERROR bad coordinates";
 inline constexpr std::string_view OCCUPIED_ERROR_REPLY = "ERROR occupied point";
-inline constexpr std::string_view BOARD_ERROR_REPLY = "ERROR x,y,who or DONE expected";
 inline constexpr std::string_view UNKNOWN_REPLY = "UNKNOWN command";
 inline constexpr std::string_view NO_STONE_REPLY = "ERROR no stone to take back";
 inline constexpr std::string_view NOT_LAST_STONE_REPLY = "ERROR not the last stone placed";
@@ -181,12 +180,12 @@ public:
     void start_thinking() { start_search(search_request(SearchKind::Turn)); }
     void when_idle(std::function<void()> job) { turns_->when_idle(std::move(job)); }
 
-    // Reads a BOARD-like block's stone lines "x,y,who" up to "done"; a line
-    // that is neither a stone of the board nor "done" ends it with the BOARD
-    // error line. False at the end of input.
+    // Reads a BOARD-like block's lines up to "done", every one of them, and
+    // answers a block that cannot be a position (its fault, see
+    // stone_block.h) with its one ERROR line. False at the end of input.
     bool read_stone_block(StoneBlock& block);
     // The block is the whole new position, the side whose stones are marked
-    // 1 to move.
+    // 1 to move; only for a block without a fault.
     void impose_position(const StoneBlock& block);
 
     // Front-end state. The main thread changes the game only after

@@ -14,8 +14,8 @@
 
 namespace vantrel {
 
-// The GUI's "unlimited time": a turn limit and a match clock this large (or
-// larger) mean "think until stopped".
+// The GUI's "unlimited time": a turn limit and a match limit this large (or
+// larger) mean "think until stopped". No tournament comes near either.
 inline constexpr std::int32_t UNLIMITED_TURN_MS = 2000000;
 inline constexpr std::int32_t UNLIMITED_MATCH_MS = 100000000;
 // timeout_match and time_left before the manager sends them: no match clock.
@@ -46,9 +46,11 @@ struct InfoSettings {
     std::atomic<SearchProfile> search_profile{SearchProfile::Strong};
 
     // Whether searches run until they are stopped rather than by a budget.
+    // Decided on the limits alone: the GUI takes the time of every search
+    // off the time_left it sends next, so a long session would take that
+    // below any fixed line, and analysis would fall back to a budget.
     bool think_until_stopped() const {
-        return manager_timeout_turn.load() >= UNLIMITED_TURN_MS && timeout_match.load() >= UNLIMITED_MATCH_MS &&
-               time_left.load() >= UNLIMITED_MATCH_MS;
+        return manager_timeout_turn.load() >= UNLIMITED_TURN_MS && timeout_match.load() >= UNLIMITED_MATCH_MS;
     }
     bool analysis_lines() const { return show_detail.load() == SHOW_DETAIL_ANALYSIS; }
 };

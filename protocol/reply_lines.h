@@ -75,8 +75,9 @@ std::string forbid_line(std::span<const BoardPoint> points);
 bool is_analysis_line(std::string_view line);
 
 // Writes the analysis lines of one search: the block and the best move after
-// every iteration, with each line's EVAL steadied by the same move's score
-// of the iteration before, and the root moves as they are searched once the
+// every iteration, every line's EVAL steadied by the one tilt of its
+// iteration (steady_eval, from the best scores of this iteration and the
+// one before), and the root moves as they are searched once the
 // search has run ROOT_MOVES_AFTER_MS (the first iterations end too quickly
 // for a person to follow them).
 class AnalysisReport {
@@ -94,10 +95,9 @@ public:
 private:
     std::function<void(std::string_view)> write_;
     std::function<std::int64_t()> elapsed_ms_;
-    // The first move and score of every line of the last iteration.
     std::optional<int> previous_best_;  // the last iteration's best score
-    bool root_marks_ = false;   // POS or DONE written since the last REFRESH
-    bool pos_written_ = false;  // the root move being searched was written as POS
+    bool root_marks_ = false;           // POS or DONE written since the last REFRESH
+    bool pos_written_ = false;          // the root move being searched was written as POS
 };
 
 }  // namespace vantrel

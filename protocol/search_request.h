@@ -56,7 +56,8 @@ struct SearchRequest {
     int lines = 1;
     // Points no root move may take (the GUI's blocked points).
     std::vector<BoardPoint> excluded;
-    // The score the balance searches aim at, for the side to move.
+    // The score the balance searches aim at, for the side to move; within
+    // the scores a search gives (clamped when the command is read).
     int target = 0;
     // Whether the analysis lines (INFO PV block, MESSAGE REALTIME) are written.
     bool analysis_lines = false;

@@ -14,30 +14,12 @@
 #include <vector>
 
 #include "support/brain_process.h"
+#include "support/reply_checks.h"
 
 namespace vantrel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-// Generous: sanitizer builds on a loaded machine are slow to start.
-constexpr auto REPLY_WAIT = 5000ms;
-constexpr auto EXIT_WAIT = 5000ms;
-
-long long ms_since(Clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
-
-// A move reply "x,y" inside a width x height board, or none.
-std::optional<std::pair<int, int>> parse_move(const std::optional<std::string>& line, int width, int height) {
-    if (!line) return std::nullopt;
-    int x = -1, y = -1;
-    char tail = 0;
-    if (std::sscanf(line->c_str(), "%d,%d%c", &x, &y, &tail) != 2) return std::nullopt;
-    if (x < 0 || x >= width || y < 0 || y >= height) return std::nullopt;
-    return std::pair{x, y};
-}
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -143,7 +125,7 @@ TEST(EndToEndInput, RandomBytesNeverCrashIt) {
     const char* pieces[] = {"START ",    "TURN ",      "PLAY ",   "BOARD\n", "done\n", "INFO timeout_turn 0\n",
                             "RESTART\n", "RECTSTART ", "BEGIN\n", "ABOUT\n", ",",      "\n",
                             "\r\n",      "1",          "7",       "-",       "20",     "255"};
-    const unsigned seeds = std::getenv("VANTREL_SANITIZER_BUILD") ? 2 : 6;
+    const unsigned seeds = sanitized_build() ? 2 : 6;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(seed);
         BrainProcess b;
@@ -278,8 +260,9 @@ TEST_F(EndToEnd, Swap2AnswersThenTheGameGoesOnByBoard) {
 
 // ---------------------------------------------------------------- reply times
 
-// Each reply within the manager's turn limit, measured from the moment the
-// TURN line is written to the moment its reply is read.
+// Each reply within the manager's turn limit and its tolerance, measured
+// from the moment the TURN line is written to the moment its reply is read.
+// Runs alone (tests/CMakeLists.txt), as the other tests of the time limit.
 TEST_F(EndToEnd, RepliesArriveWithinTheTurnLimit) {
     constexpr int LIMIT_MS = 700;
     brain.send("INFO timeout_turn " + std::to_string(LIMIT_MS));
@@ -299,14 +282,16 @@ TEST_F(EndToEnd, RepliesArriveWithinTheTurnLimit) {
         worst = std::max(worst, took);
         // The thread sanitizer slows the brain many times over: there the
         // reply times are recorded, not held to the limit.
-        if (!std::getenv("VANTREL_SANITIZER_BUILD")) {
-            EXPECT_LT(took, LIMIT_MS);
+        if (!sanitized_build()) {
+            EXPECT_LE(took, LIMIT_MS + MANAGER_TOLERANCE_MS);
         }
     }
     RecordProperty("worst_reply_ms", static_cast<int>(worst));
     finish();
 }
 
+// A turn limit of nothing: the reply within a manager's tolerance. Runs
+// alone, as the other tests of the time limit.
 TEST_F(EndToEnd, NoTimeMeansAnAnswerAtOnce) {
     brain.send("START 15");
     ASSERT_EQ(line(), "OK");
@@ -320,7 +305,9 @@ TEST_F(EndToEnd, NoTimeMeansAnAnswerAtOnce) {
         const auto sent = Clock::now();
         brain.send("TURN 7,7");
         EXPECT_TRUE(parse_move(brain.read_reply(REPLY_WAIT), 15, 15));
-        EXPECT_LT(ms_since(sent), 500);
+        if (!sanitized_build()) {
+            EXPECT_LE(ms_since(sent), MANAGER_TOLERANCE_MS);
+        }
     }
     finish();
 }

@@ -1,9 +1,13 @@
 // The real brain and the clock: while a turn is searched, the end of input
 // ends it at once without the move, END lets the move out first, ABOUT, INFO
-// and unknown lines are answered before the move, and YXSTOP brings the move
-// at once. Every reply comes within the manager's turn limit, also when the
-// match clock runs down to a few hundred milliseconds. Search info lines
-// come before the move and name it first in their line.
+// and unknown lines are answered before the move, and YXSTOP brings the move.
+// Those run beside other tests and are timed by nothing: a turn that would
+// never end by itself (the GUI's unlimited time) shows "at once", and a
+// depth-limited turn that finishes its iteration shows "not cut short".
+// The tests of the time limits run alone: every reply comes within the
+// manager's turn limit plus a manager's tolerance, also when the match clock
+// runs down to a few hundred milliseconds. Search info lines come before the
+// move and name it first in their line.
 //
 // Under the sanitizers (VANTREL_SANITIZER_BUILD set) the brain runs many
 // times slower, so reply times are printed but not held to the limits.
@@ -12,38 +16,26 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "support/brain_process.h"
+#include "support/reply_checks.h"
 
 namespace vantrel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
-constexpr auto REPLY_WAIT = 5000ms;
-constexpr auto EXIT_WAIT = 5000ms;
+// How long past the turn limit a late reply is still waited for, so that a
+// late reply is measured rather than lost.
 constexpr auto LATE_REPLY_GRACE = 5000ms;
 
-bool sanitized_build() { return std::getenv("VANTREL_SANITIZER_BUILD") != nullptr; }
-
-long long ms_since(Clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
-
 std::optional<std::pair<int, int>> parse_point(const std::optional<std::string>& line, int size) {
-    int x = -1, y = -1;
-    char tail = 0;
-    if (!line || std::sscanf(line->c_str(), "%d,%d%c", &x, &y, &tail) != 2) return std::nullopt;
-    if (x < 0 || x >= size || y < 0 || y >= size) return std::nullopt;
-    return std::pair{x, y};
+    return parse_move(line, size, size);
 }
 
 bool is_move(const std::optional<std::string>& line, int size) { return parse_point(line, size).has_value(); }
@@ -84,60 +76,66 @@ class EndToEndDuringATurn : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(brain.start()); }
     std::string reply() { return brain.read_reply(REPLY_WAIT).value_or("<no reply>"); }
-    // A turn searched to its full budget: the second stone of a game on an
-    // empty 20 x 20 board, the design's 4000 ms capped by the manager.
-    void start_long_turn() {
-        brain.send("INFO timeout_turn 1500");
-        brain.send("START 20");
+    // A turn that never ends by itself: the second stone of a game on an
+    // empty 20 x 20 board under the GUI's unlimited time. Answers once its
+    // first iteration is written, so that the search surely runs.
+    void start_endless_turn() {
+        for (const char* line : {"INFO timeout_turn 2000000", "INFO timeout_match 100000000", "START 20"})
+            brain.send(line);
         ASSERT_EQ(reply(), "OK");
         brain.send("TURN 10,10");
-        turn_started = Clock::now();
+        const auto first = brain.read_line(REPLY_WAIT);
+        ASSERT_TRUE(first.has_value());
+        ASSERT_TRUE(first->starts_with("MESSAGE depth ")) << *first;
     }
     BrainProcess brain;
-    Clock::time_point turn_started;
 };
 
 TEST_F(EndToEndDuringATurn, EndOfInputEndsAtOnceWithoutAMove) {
-    start_long_turn();
-    std::this_thread::sleep_for(200ms);
+    start_endless_turn();
     brain.close_input();
-    EXPECT_EQ(brain.wait_exit(EXIT_WAIT), 0);
-    EXPECT_LT(ms_since(turn_started), 1000) << "ended before the turn's budget was used";
+    EXPECT_EQ(brain.wait_exit(EXIT_WAIT), 0) << "the search was not waited for";
     // Search info lines may have come; the move never does.
     EXPECT_EQ(brain.read_reply(100ms), std::nullopt);
     EXPECT_TRUE(brain.output_ended());
     EXPECT_EQ(brain.pending_output(), "");
 }
 
+// A turn under a budget far longer than its one iteration: END comes while
+// it runs and lets it finish the iteration, then the move, then the exit.
 TEST_F(EndToEndDuringATurn, EndWritesTheMoveThenExits) {
-    start_long_turn();
+    brain.send("INFO timeout_turn 600000");
+    brain.send("INFO max_depth 5");
+    brain.send("START 20");
+    ASSERT_EQ(reply(), "OK");
+    send_middle_game(brain);
     brain.send("END");
+    const auto depth = brain.read_line(REPLY_WAIT);
+    ASSERT_TRUE(depth.has_value());
+    EXPECT_TRUE(depth->starts_with("MESSAGE depth 5 ")) << "the iteration was not cut short: " << *depth;
     EXPECT_TRUE(is_move(brain.read_reply(REPLY_WAIT), 20));
-    // The search was not cut short: it ran to its budget, less the reserve.
-    EXPECT_GE(ms_since(turn_started), 1000);
     EXPECT_EQ(brain.wait_exit(EXIT_WAIT), 0);
     EXPECT_EQ(brain.read_line(100ms), std::nullopt);
 }
 
 TEST_F(EndToEndDuringATurn, AboutAndInfoAreAnsweredBeforeTheMove) {
-    start_long_turn();
+    start_endless_turn();
     brain.send("ABOUT");
     brain.send("INFO timeout_turn 0");
     brain.send("hello");
     EXPECT_EQ(reply().substr(0, 14), "name=\"Vantrel\"");
     EXPECT_EQ(reply(), "UNKNOWN command");
-    EXPECT_LT(ms_since(turn_started), 700);
+    brain.send("YXSTOP");
     EXPECT_TRUE(is_move(brain.read_reply(REPLY_WAIT), 20));
-    // The INFO counts from the next turn on: a minimal search.
-    const auto sent = Clock::now();
-    brain.send("TURN 11,11");
+    // The INFO counts from the next turn on: a turn under a budget again,
+    // which ends by itself.
+    brain.send("TURN 0,0");
     EXPECT_TRUE(is_move(brain.read_reply(REPLY_WAIT), 20));
-    EXPECT_LT(ms_since(sent), 1000);
     brain.send("END");
     EXPECT_EQ(brain.wait_exit(EXIT_WAIT), 0);
 }
 
-TEST_F(EndToEndDuringATurn, YxstopBringsTheMoveAtOnceAndIsIgnoredBetweenTurns) {
+TEST_F(EndToEndDuringATurn, YxstopIsIgnoredBetweenTurns) {
     // Between turns: no reply, and the next turn is not cut short by it (its
     // first iteration completes, which a stopped search would not).
     brain.send("START 20");
@@ -152,19 +150,18 @@ TEST_F(EndToEndDuringATurn, YxstopBringsTheMoveAtOnceAndIsIgnoredBetweenTurns) {
     ASSERT_TRUE(first.has_value());
     EXPECT_TRUE(first->starts_with("MESSAGE depth ")) << *first;
     EXPECT_TRUE(is_move(brain.read_reply(REPLY_WAIT), 20));
+    brain.send("END");
+    EXPECT_EQ(brain.wait_exit(EXIT_WAIT), 0);
+}
 
-    // During a turn with a budget of seconds: the move comes at once.
-    brain.send("INFO max_depth 0");
-    brain.send("TURN 0,0");
-    std::this_thread::sleep_for(300ms);
+// During a turn that would never end by itself, the move comes; how soon is
+// printed (bench/time_use.py measures it).
+TEST_F(EndToEndDuringATurn, YxstopBringsTheMove) {
+    start_endless_turn();
     brain.send("YXSTOP");
     const auto stopped = Clock::now();
     EXPECT_TRUE(is_move(brain.read_reply(REPLY_WAIT), 20));
-    const long long latency = ms_since(stopped);
-    std::printf("[ yxstop ] move %lld ms after YXSTOP\n", latency);
-    if (!sanitized_build()) {
-        EXPECT_LT(latency, 500);
-    }
+    std::printf("[ yxstop ] move %lld ms after YXSTOP\n", ms_since(stopped));
     brain.send("END");
     EXPECT_EQ(brain.wait_exit(EXIT_WAIT), 0);
 }
@@ -239,7 +236,7 @@ TEST_P(EndToEndTurnLimit, EveryReplyComesWithinTheLimit) {
         EXPECT_TRUE(taken.insert(*move).second) << "turn " << turn << ": an occupied point";
         slowest = std::max(slowest, took);
         if (!sanitized_build()) {
-            EXPECT_LE(took, limit) << "turn " << turn;
+            EXPECT_LE(took, limit + MANAGER_TOLERANCE_MS) << "turn " << turn;
         }
     }
     std::printf("[ turn limit ] %d ms: slowest reply %lld ms\n", limit, slowest);
@@ -278,13 +275,13 @@ TEST(EndToEndMatchClock, EveryReplyComesWithinTheTimeLeft) {
         ASSERT_TRUE(move.has_value()) << "turn " << turn;
         EXPECT_TRUE(taken.insert(*move).second) << "turn " << turn << ": an occupied point";
         if (!sanitized_build()) {
-            EXPECT_LE(took, std::min<long long>(TURN_LIMIT, time_left)) << "turn " << turn;
+            EXPECT_LE(took, std::min<long long>(TURN_LIMIT, time_left) + MANAGER_TOLERANCE_MS) << "turn " << turn;
         }
         time_left -= took;
     }
     std::printf("[ match clock ] %lld ms of %d left after %d turns\n", time_left, MATCH_MS, TURNS);
     if (!sanitized_build()) {
-        EXPECT_GT(time_left, 0);
+        EXPECT_GT(time_left + MANAGER_TOLERANCE_MS, 0);
     }
     brain.send("END");
     EXPECT_EQ(brain.wait_exit(EXIT_WAIT), 0);

@@ -1,15 +1,15 @@
 // Whole games between two real brains through a small manager: START and
-// INFO to both, BEGIN to one, then each move handed to the other by TURN
-// until the game ends, and END to both, under every rule game. The test
-// referee (support/rule_referee.h), written from the rules alone, judges
-// every reply: a legal point inside the board on an empty cell, never a
-// black foul in renju, and the end of the game (a win by the rule, a full
-// board, renju's draw at 200 stones on 15 x 15). Replies must come within the
-// manager's turn limit plus the tolerance managers grant: a loaded machine
-// delays a reply by tens of milliseconds, which says nothing about the
-// brain; the exact time use is measured by bench/time_use.py. The test
-// prints the slowest reply and the worst overrun of the search's own stop
-// time (reply time minus budget plus the stop margin) it saw.
+// then INFO to both (in that order, as both managers send them, so the rule
+// reaches a game already started), BEGIN to one, then each move handed to
+// the other by TURN until the game ends, and END to both, under every rule
+// game. The test referee (support/rule_referee.h), written from the rules
+// alone, judges every reply: a legal point inside the board on an empty
+// cell, never a black foul in renju, and the end of the game (a win by the
+// rule, a full board, renju's draw at 200 stones on 15 x 15). Replies must
+// come within the manager's turn limit plus the tolerance managers grant
+// (support/reply_checks.h). The test prints the slowest reply and the worst
+// overrun of the search's own stop time (reply time minus budget plus the
+// stop margin) it saw.
 //
 // Under the sanitizers (VANTREL_SANITIZER_BUILD set) the brains run many
 // times slower, so each game stops after a few moves, and reply times are
@@ -17,10 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,21 +26,17 @@
 #include "protocol/turn_budget.h"
 #include "search/iterative_deepening.h"
 #include "support/brain_process.h"
+#include "support/reply_checks.h"
 #include "support/rule_referee.h"
 
 namespace vantrel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
-constexpr auto START_WAIT = 5000ms;
-constexpr auto EXIT_WAIT = 5000ms;
 // How long past the turn limit a late reply is still waited for, so that a
 // late reply is measured rather than lost.
 constexpr auto LATE_REPLY_GRACE = 5000ms;
-// What a manager grants past the turn limit (GomocupJudge: a second).
-constexpr long long REPLY_TOLERANCE_MS = 1000;
 // The match clock is generous: only the turn limit binds.
 constexpr int TIME_LEFT_MS = 1000000;
 // Moves per game under the sanitizers.
@@ -58,15 +52,6 @@ int info_value(RuleGame rule) {
     case RuleGame::FreeStyle: break;
     }
     return 0;
-}
-
-bool sanitized_build() { return std::getenv("VANTREL_SANITIZER_BUILD") != nullptr; }
-
-std::optional<std::array<int, 2>> parse_point(const std::string& line) {
-    int x = 0, y = 0;
-    char tail = 0;
-    if (std::sscanf(line.c_str(), "%d,%d%c", &x, &y, &tail) != 2) return std::nullopt;
-    return std::array<int, 2>{x, y};
 }
 
 struct GameResult {
@@ -86,15 +71,15 @@ GameResult play_game(RuleGame rule, int size, int timeout_turn, int move_limit) 
             ADD_FAILURE() << "cannot start the brain";
             return result;
         }
-        b.send("INFO timeout_turn " + std::to_string(timeout_turn));
-        b.send("INFO time_left " + std::to_string(TIME_LEFT_MS));
-        b.send("INFO rule " + std::to_string(info_value(rule)));
         b.send("START " + std::to_string(size));
-        const auto ok = b.read_line(START_WAIT);
+        const auto ok = b.read_line(REPLY_WAIT);
         if (ok != "OK") {
             ADD_FAILURE() << "START answered " << ok.value_or("<nothing>");
             return result;
         }
+        b.send("INFO timeout_turn " + std::to_string(timeout_turn));
+        b.send("INFO time_left " + std::to_string(TIME_LEFT_MS));
+        b.send("INFO rule " + std::to_string(info_value(rule)));
     }
 
     RefereeBoard board(size, size);
@@ -104,15 +89,15 @@ GameResult play_game(RuleGame rule, int size, int timeout_turn, int move_limit) 
         const auto sent = Clock::now();
         brains[mover].send(result.moves == 0 ? "BEGIN" : "TURN " + last_move);
         const auto reply = brains[mover].read_reply(std::chrono::milliseconds(timeout_turn) + LATE_REPLY_GRACE);
-        const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+        const long long took = ms_since(sent);
         if (!reply) {
             ADD_FAILURE() << "no reply to move " << move_number << " on " << size << "x" << size;
             return result;
         }
-        const auto point = parse_point(*reply);
+        const auto point = parse_move(reply, size, size);
         const Square colour = board.side_to_move();
         const MoveOutcome outcome =
-            point ? outcome_after(board, (*point)[0], (*point)[1], colour, rule) : MoveOutcome::Illegal;
+            point ? outcome_after(board, point->first, point->second, colour, rule) : MoveOutcome::Illegal;
         if (outcome == MoveOutcome::Illegal || outcome == MoveOutcome::BlackFoul) {
             ADD_FAILURE() << (outcome == MoveOutcome::Illegal ? "illegal" : "black's foul") << " reply \"" << *reply
                           << "\" to move " << move_number << "\n"
@@ -120,7 +105,8 @@ GameResult play_game(RuleGame rule, int size, int timeout_turn, int move_limit) 
             return result;
         }
         if (!sanitized_build()) {
-            EXPECT_LE(took, timeout_turn + REPLY_TOLERANCE_MS) << "move " << move_number << " on " << size << "x" << size;
+            EXPECT_LE(took, timeout_turn + MANAGER_TOLERANCE_MS)
+                << "move " << move_number << " on " << size << "x" << size;
         }
         result.slowest_reply_ms = std::max(result.slowest_reply_ms, took);
         if (move_number > 1) {  // the opening move is not searched
@@ -129,7 +115,7 @@ GameResult play_game(RuleGame rule, int size, int timeout_turn, int move_limit) 
                 std::max(result.worst_overrun_ms, took - (budget.turn_time_ms - budget.stop_margin_ms));
         }
 
-        board.set((*point)[0], (*point)[1], colour);
+        board.set(point->first, point->second, colour);
         ++result.moves;
         last_move = *reply;
         if (outcome == MoveOutcome::Win) {

@@ -53,6 +53,9 @@ bool is_known_reply(std::string_view line) {
           MAX_THREADS_REPLY, std::string_view("SWAP"), std::string_view("Korvel Engine Load Error!"),
           std::string_view("")})
         if (line == known) return true;
+    for (const std::string_view stone_fault :
+         {STONE_OUTSIDE_ERROR, STONE_OWNER_ERROR, STONE_TWICE_ERROR, STONE_COUNTS_ERROR})
+        if (line.starts_with(stone_fault)) return true;
     return line.starts_with(SEARCH_INFO_PREFIX) || line.starts_with("MESSAGE INFO MAX_HASH_SIZE ") ||
            is_analysis_line(line);
 }

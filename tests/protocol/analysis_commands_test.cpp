@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "protocol/reply_lines.h"
+#include "search/evaluation.h"
 #include "session.h"
 
 namespace vantrel::testing {
@@ -36,10 +38,14 @@ BoardPoint point_of(const std::string& text) {
     return p;
 }
 
-// A session with the brain's own search, each search bounded by depth.
+// A session with the brain's own search, each search bounded by depth
+// alone: under the GUI's unlimited time no clock cuts an iteration short,
+// however loaded the machine.
 class Analysis : public ::testing::Test {
 protected:
-    Analysis() : s(create_engine, MoveChooser{}) { s.send("INFO max_depth 6\nINFO timeout_turn 5000\nSTART 15\n"); }
+    Analysis() : s(create_engine, MoveChooser{}) {
+        s.send("INFO max_depth 6\nINFO timeout_turn 2000000\nINFO timeout_match 100000000\nSTART 15\n");
+    }
     InlineSession s;
 };
 
@@ -83,7 +89,10 @@ TEST_F(Analysis, YxboardSetsThePositionWithoutASearchOrReply) {
     // The side of the stones marked 1 is to move and is the brain's.
     EXPECT_EQ(s.front.game.engine->side, 1);
     EXPECT_EQ(s.front.game.brain_side, 1);
-    EXPECT_EQ(s.send("yxboard\n1,1,1\n1,2,3\n"), Lines{"ERROR x,y,who or DONE expected"});
+    // A block that cannot be a position changes nothing.
+    EXPECT_EQ(s.send("yxboard\n1,1,1\n1,2,3\ndone\n"), Lines{std::string(STONE_OWNER_ERROR) + "1,2,3"});
+    EXPECT_EQ(s.front.game.engine->move_count, 3);
+    EXPECT_EQ(s.state(1, 1), EMPTY);
 }
 
 // Exactly one move line, placed on the board; with show_detail 3 every
@@ -121,8 +130,9 @@ TEST_F(Analysis, NBestWritesEveryLineOfEveryIterationThenOneMove) {
 }
 
 // A search that runs until stopped has no budget and the deepest iteration
-// the engine holds; a depth above it is that depth; tournament settings
-// keep the budget.
+// the engine holds; a depth above it is that depth. The two limits decide,
+// whatever the match clock says; either one below its line keeps the
+// tournament budget.
 TEST(AnalysisCommands, UnlimitedSettingsMeanNoBudget) {
     InlineSession s;
     s.send("START 15\nTURN 7,7\n");
@@ -134,12 +144,42 @@ TEST(AnalysisCommands, UnlimitedSettingsMeanNoBudget) {
     EXPECT_EQ(s.front.info.timeout_turn.load(), 2000000) << "no budget written back";
     s.send("INFO max_depth 225\n");
     EXPECT_EQ(s.front.search_request(SearchKind::Turn).max_depth, MAX_SEARCH_DEPTH);
-    // A match clock that has run down is a clock again.
-    s.send("INFO time_left 99999999\n");
-    EXPECT_FALSE(s.front.search_request(SearchKind::Turn).until_stopped);
+    for (const char* clock : {"99999999", "1", "0", "-1"}) {
+        SCOPED_TRACE(clock);
+        s.send("INFO time_left " + std::string(clock) + "\n");
+        EXPECT_TRUE(s.front.search_request(SearchKind::Turn).until_stopped);
+    }
     // Swap2 keeps to a budget under any settings.
-    s.send("INFO time_left 100000000\n");
     EXPECT_FALSE(s.front.search_request(SearchKind::Swap2).until_stopped);
+    for (const char* limits : {"INFO timeout_turn 1999999\nINFO timeout_match 100000000\n",
+                               "INFO timeout_turn 2000000\nINFO timeout_match 99999999\n"}) {
+        SCOPED_TRACE(limits);
+        s.send(std::string(limits) + "INFO time_left 2147483647\n");
+        EXPECT_FALSE(s.front.search_request(SearchKind::Turn).until_stopped);
+    }
+}
+
+// The analysis GUI's own bookkeeping: its unlimited time sends time_left
+// 100000000 first, then that less the time of every search so far. Every
+// analysis of the session still runs without a budget: none is written
+// back into timeout_turn, as any budgeted turn past the first two moves
+// would. (The depth limit ends each search here, on the test's thread.)
+TEST(AnalysisCommands, UnlimitedAnalysisOutlastsTheGuisClock) {
+    InlineSession s(create_engine, MoveChooser{});
+    s.send(
+        "INFO timeout_turn 2000000\nINFO timeout_match 100000000\nINFO time_left 100000000\nINFO max_depth 5\n"
+        "START 15\n");
+    for (const char* time_left : {"100000000", "99995086", "99990171"}) {
+        SCOPED_TRACE(time_left);
+        s.send("INFO time_left " + std::string(time_left) + "\nyxboard\n7,7,2\n6,8,1\n8,8,2\ndone\n");
+        EXPECT_TRUE(s.front.search_request(SearchKind::Turn).until_stopped);
+        EXPECT_EQ(answers(s.send("yxnbest 1\n")).size(), 1u);
+        EXPECT_EQ(s.front.info.timeout_turn.load(), 2000000);
+    }
+    // The same position under a tournament clock writes its budget back.
+    s.send("INFO timeout_match 180000\nINFO time_left 180000\nyxboard\n7,7,2\n6,8,1\n8,8,2\ndone\n");
+    EXPECT_EQ(answers(s.send("yxnbest 1\n")).size(), 1u);
+    EXPECT_NE(s.front.info.timeout_turn.load(), 2000000);
 }
 
 TEST_F(Analysis, BlockedPointsAreNeverChosen) {
@@ -169,6 +209,25 @@ TEST_F(Analysis, BalanceTwoPlacesTheMoveAndTheReply) {
 
 // The opponent's open three: every move that leaves it open is named lost,
 // and the defence played is one of the moves that stop it.
+// A target beyond the scores a search gives asks for the extreme score
+// itself: the same answer as the largest or smallest score, from the same
+// position (a fresh one each time, the tables emptied).
+TEST_F(Analysis, BalanceTargetsBeyondTheScoresAreTheExtremeScores) {
+    s.send("INFO max_depth 5\n");
+    const std::string position = "yxboard\n7,7,2\n6,8,1\n8,8,2\ndone\n";
+    const std::pair<int, const char*> targets[] = {{-WIN_SCORE, "-99999999999"}, {WIN_SCORE, "2147483647"}};
+    for (const std::string command : {"yxbalanceone ", "yxbalancetwo "}) {
+        for (const auto& [extreme, beyond] : targets) {
+            SCOPED_TRACE(command + beyond);
+            s.send(position);
+            const Lines at_extreme = answers(s.send(command + std::to_string(extreme) + "\n"));
+            ASSERT_EQ(at_extreme.size(), 1u);
+            s.send(position);
+            EXPECT_EQ(answers(s.send(command + beyond + "\n")), at_extreme);
+        }
+    }
+}
+
 TEST_F(Analysis, DefenceNamesTheLostMovesAndPlaysABlock) {
     s.send("yxboard\n6,7,2\n0,0,1\n7,7,2\n0,14,1\n8,7,2\n14,14,1\ndone\n");
     const Lines out = s.send("yxsearchdefend\n");

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/pattern_tables.h"
@@ -37,20 +38,84 @@ TEST(CommandInterpreterBoard, BlockEndedByDoneInAnyCase) {
     EXPECT_EQ(s.state(0, 0), 0);
 }
 
-TEST(CommandInterpreterBoard, InvalidLineEndsTheBlockKeepsItsStonesAndTheBrainPlays) {
-    for (const char* bad : {"3,3,3", "3,3,0", "15,3,1", "3,-1,2", "3,3", "3 ,3,1", "ABOUT", "done ", "", "7,7,2"}) {
+// A block that cannot be a position is read to its DONE (no line of it is
+// taken for a command) and answered with one ERROR line naming its first
+// fault; the position before it stays, and no search runs.
+TEST(CommandInterpreterBoard, BlockThatCannotBeAPositionIsOneErrorAndChangesNothing) {
+    const std::string owner(STONE_OWNER_ERROR), outside(STONE_OUTSIDE_ERROR), twice(STONE_TWICE_ERROR);
+    const std::pair<const char*, std::string> cases[] = {
+        {"3,3,3", owner + "3,3,3"},
+        {"3,3,0", owner + "3,3,0"},
+        {"20,3,7", owner + "20,3,7"},
+        {"15,3,1", outside + "15,3"},
+        {"3,-1,2", outside + "3,-1"},
+        {"7,7,2", twice + "7,7"},
+        {"8,8,2", twice + "8,8"},
+        {"3,3", std::string(BOARD_ERROR_REPLY)},
+        {"3 ,3,1", std::string(BOARD_ERROR_REPLY)},
+        {"ABOUT", std::string(BOARD_ERROR_REPLY)},
+        {"done ", std::string(BOARD_ERROR_REPLY)},
+        {"", std::string(BOARD_ERROR_REPLY)},
+        // Only the first fault is named.
+        {"3,3,3\n15,3,1\nx", owner + "3,3,3"},
+    };
+    for (const auto& [bad, error] : cases) {
         SCOPED_TRACE(bad);
-        InlineSession s;
-        s.send("START 15\n");
-        EXPECT_EQ(s.send("BOARD\n7,7,2\n8,8,1\n" + std::string(bad) + "\nABOUT\n"),
-                  (Lines{"ERROR x,y,who or DONE expected", "0,0", std::string(ABOUT_REPLY)}));
-        // One stone each: the brain's went first.
-        EXPECT_EQ(s.state(8, 8), 0);
-        EXPECT_EQ(s.state(7, 7), 1);
-        EXPECT_EQ(s.state(0, 0), 0);
-        EXPECT_EQ(s.state(3, 3), EMPTY);
-        EXPECT_EQ(s.front.game.engine->move_count, 3);
+        for (const char* command : {"BOARD", "yxboard"}) {
+            SCOPED_TRACE(command);
+            InlineSession s;
+            s.send("START 15\nTURN 7,7\n");  // the brain answers 0,0
+            const std::string block = std::string(command) + "\n7,7,2\n8,8,1\n" + bad + "\n9,9,2\n1,1,1\ndone\n";
+            EXPECT_EQ(s.send(block + "ABOUT\n"), (Lines{error, std::string(ABOUT_REPLY)}));
+            EXPECT_EQ(s.front.game.engine->move_count, 2);
+            EXPECT_EQ(s.state(7, 7), 0);
+            EXPECT_EQ(s.state(0, 0), 1);
+            EXPECT_EQ(s.state(8, 8), EMPTY);
+            EXPECT_EQ(s.front.game.brain_side, 1);
+            EXPECT_EQ(s.budgets.size(), 1u) << "no search";
+        }
     }
+}
+
+// Counts that differ by more than one come from no game: refused, never
+// placed to the wrong players.
+TEST(CommandInterpreterBoard, CountsThatNoGameGivesAreRefused) {
+    const std::string counts(STONE_COUNTS_ERROR);
+    const std::pair<const char*, std::string> cases[] = {
+        {"7,7,1\n8,7,1\n9,7,1\n10,7,1\n3,3,2\n", counts + "4 own, 1 of the opponent"},
+        {"3,3,1\n4,4,1\n", counts + "2 own, 0 of the opponent"},
+        {"3,3,2\n4,4,2\n", counts + "0 own, 2 of the opponent"},
+        {"3,3,2\n4,4,2\n5,5,2\n6,6,1\n", counts + "1 own, 3 of the opponent"},
+    };
+    for (const auto& [stones, error] : cases) {
+        SCOPED_TRACE(stones);
+        InlineSession s;
+        s.send("START 15\nBOARD\n6,6,2\ndone\n");  // the brain answers 0,0
+        EXPECT_EQ(s.send("BOARD\n" + std::string(stones) + "done\n"), Lines{error});
+        EXPECT_EQ(s.send("yxboard\n" + std::string(stones) + "done\n"), Lines{error});
+        EXPECT_EQ(s.front.game.engine->move_count, 2);
+        EXPECT_EQ(s.state(6, 6), 0);
+        EXPECT_EQ(s.state(0, 0), 1);
+    }
+    // The reproduction's four in a row, given as a game could leave it: the
+    // brain completes its five.
+    InlineSession s(create_engine, MoveChooser{});
+    s.send("INFO max_depth 5\nSTART 15\n");
+    const Lines out = s.send("BOARD\n7,7,1\n3,3,2\n8,7,1\n3,5,2\n9,7,1\n3,7,2\n10,7,1\n3,9,2\ndone\n");
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(out.back() == "6,7" || out.back() == "11,7") << out.back();
+}
+
+// One own stone more than the opponent's cannot leave the brain to move with
+// those owners: the listed order gives the colours, the order of play.
+TEST(CommandInterpreterBoard, OneOwnStoneTooManyKeepsTheListedOrder) {
+    InlineSession s;
+    s.send("START 15\n");
+    EXPECT_EQ(s.send("BOARD\n3,3,1\n4,4,2\n5,5,1\ndone\n"), Lines{"0,0"});
+    EXPECT_EQ(s.state(3, 3), 0);
+    EXPECT_EQ(s.state(4, 4), 1);
+    EXPECT_EQ(s.state(5, 5), 0);
+    EXPECT_EQ(s.state(0, 0), 1);
 }
 
 TEST(CommandInterpreterBoard, EmptyBlockLetsTheBrainOpen) {
@@ -103,25 +168,6 @@ TEST(CommandInterpreterBoard, StonesGoToTheirOwnersWhateverTheListedOrder) {
         EXPECT_EQ(s.state(5, 5), 1);
         EXPECT_EQ(s.state(4, 4), 0);
     }
-    {
-        // The interleaving also holds for the stones before an invalid line.
-        InlineSession s;
-        s.send("START 15\n");
-        EXPECT_EQ(s.send("BOARD\n3,3,1\n5,5,2\n4,4,2\n9,9,7\n"), (Lines{"ERROR x,y,who or DONE expected", "0,0"}));
-        EXPECT_EQ(s.state(5, 5), 0);
-        EXPECT_EQ(s.state(3, 3), 1);
-        EXPECT_EQ(s.state(4, 4), 0);
-        EXPECT_EQ(s.state(0, 0), 1);
-    }
-}
-
-TEST(CommandInterpreterBoard, CountsThatCannotLeaveTheBrainToMoveKeepListedOrder) {
-    InlineSession s;
-    s.send("START 15\n");
-    // Two own stones to none: placed as listed, alternating colours.
-    s.send("BOARD\n3,3,1\n4,4,1\ndone\n");
-    EXPECT_EQ(s.state(3, 3), 0);
-    EXPECT_EQ(s.state(4, 4), 1);
 }
 
 // The whole game before every move, as some managers send it: the opponent's

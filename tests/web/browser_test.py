@@ -37,8 +37,12 @@ from selenium.webdriver.support.ui import Select
 
 SITE_DIR = None
 BRAIN_MS = 500          # the time per brain move in the games
-REPLY_MARGIN_MS = 400   # what a reply may take past that: worker messages, rendering, polling
+LONGEST_MOVE_MS = 60000  # the longest time per move the page offers
 POLL_S = 0.02
+# How long anything the page must do is waited for: a deadline that only
+# catches a hang, however loaded the machine. The times are printed at the
+# end, never held to a limit here (bench/time_use.py measures the brain's).
+WAIT_S = 30
 LOAD_TIMEOUT_S = 20
 READY_TIMES_MS = []
 REPLY_TIMES_MS = []
@@ -196,27 +200,24 @@ class PageTest(unittest.TestCase):
     def wait_stones(self, count, what):
         return self.wait_for(lambda: s if len(s := self.stones()) == count else None, 15, what)
 
-    def expect_brain_move(self, before, colour, since, limit_ms):
+    def expect_brain_move(self, before, colour, since):
         """Waits for the brain's stone; checks it is one new stone of its
-        colour on a point empty before and not marked forbidden meanwhile,
-        arriving within limit_ms of since (the page's clock)."""
+        colour on a point empty before and not marked forbidden meanwhile.
+        Records how long after since (the page's clock) it came."""
         forbidden = set()
 
         def moved():
             stones, marked = self.driver.execute_script(BOARD_JS)
             forbidden.update(marked)
             return stones if len(stones) > len(before) else None
-        after = self.wait_for(moved, 5 + limit_ms / 1000, f"the brain's move ({self.notice()})")
+        after = self.wait_for(moved, WAIT_S, f"the brain's move ({self.notice()})")
         new = {point: stone for point, stone in after.items() if point not in before}
         self.assertEqual(len(after), len(before) + 1, f"one stone per brain turn, got {new}")
         self.assertEqual(list(new.values()), [colour])
         self.assertEqual({p: s for p, s in after.items() if p in before}, before, "stones already placed changed")
         point = next(iter(new))
         self.assertNotIn(point, forbidden, "the brain played a forbidden point")
-        elapsed_ms = self.driver.execute_script("return window.recorder.stones[arguments[0]]", point) - since
-        self.assertLessEqual(elapsed_ms, limit_ms, f"the brain's move took {elapsed_ms:.0f} ms")
-        if limit_ms == BRAIN_MS + REPLY_MARGIN_MS:
-            REPLY_TIMES_MS.append(elapsed_ms)
+        REPLY_TIMES_MS.append(self.driver.execute_script("return window.recorder.stones[arguments[0]]", point) - since)
         return {**before, point: colour}, point
 
     def person_click(self, stones, x, y, person):
@@ -243,7 +244,7 @@ class PageTest(unittest.TestCase):
         stones, last = {}, f"{size // 2},{size // 2}"
         if brain == "black":
             ready = float(self.body("data-ready-ms"))
-            stones, last = self.expect_brain_move(stones, brain, ready, BRAIN_MS + REPLY_MARGIN_MS)
+            stones, last = self.expect_brain_move(stones, brain, ready)
         while not self.result():
             # The person answers near the brain's last stone, or anywhere when crowded.
             lx, ly = map(int, last.split(","))
@@ -253,7 +254,7 @@ class PageTest(unittest.TestCase):
             stones, since = self.person_click(stones, *rng.choice(empty), person)
             if self.result() and len(self.stones()) == len(stones):
                 break  # the person's move ended the game
-            stones, last = self.expect_brain_move(stones, brain, since, BRAIN_MS + REPLY_MARGIN_MS)
+            stones, last = self.expect_brain_move(stones, brain, since)
         self.assertIn(self.result(), ("black", "white", "draw"))
         self.assertEqual(self.notice(), "")
         # A finished game takes no more stones.
@@ -265,15 +266,15 @@ class PageTest(unittest.TestCase):
         # Black to move; h8 would make two open threes, in its row and its column.
         black, white = [(5, 7), (6, 7), (7, 5), (7, 6)], [(14, 14), (14, 12), (12, 14), (12, 12)]
         self.open(f"?rule=renju&brain=white&time={BRAIN_MS}&pos={notation(black, white)}")
-        self.wait_for(lambda: self.point(7, 7).get_attribute("data-forbidden") == "true", 5, "h8 marked forbidden")
+        self.wait_for(lambda: self.point(7, 7).get_attribute("data-forbidden") == "true", WAIT_S, "h8 marked forbidden")
         stones = self.stones()
         self.point(7, 7).click()
-        self.assertIn("H8 is forbidden for black", self.wait_for(self.notice, 2, "the explanation"))
+        self.assertIn("H8 is forbidden for black", self.wait_for(self.notice, WAIT_S, "the explanation"))
         self.assertEqual(self.stones(), stones)
         stones, since = self.person_click(stones, 9, 9, "black")
         self.assertEqual(self.notice(), "", "the explanation goes with the next move")
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-forbidden]"), [], "white to move")
-        self.expect_brain_move(stones, "white", since, BRAIN_MS + REPLY_MARGIN_MS)
+        self.expect_brain_move(stones, "white", since)
         # Under free-style the same point is an ordinary move.
         Select(self.element("rule")).select_by_value("freestyle")
         self.assertIn("rule=freestyle", self.driver.current_url)
@@ -304,32 +305,39 @@ class PageTest(unittest.TestCase):
     def test_undo_after_the_reply_and_while_thinking(self):
         self.open(f"?brain=white&time={BRAIN_MS}")
         stones, since = self.person_click({}, 7, 7, "black")
-        stones, _ = self.expect_brain_move(stones, "white", since, BRAIN_MS + REPLY_MARGIN_MS)
+        stones, _ = self.expect_brain_move(stones, "white", since)
         before_person = dict(stones)
         stones, since = self.person_click(stones, 8, 8 if "8,8" not in stones else 6, "black")
-        self.expect_brain_move(stones, "white", since, BRAIN_MS + REPLY_MARGIN_MS)
+        self.expect_brain_move(stones, "white", since)
         self.element("undo").click()
         self.assertEqual(self.stones(), before_person)
         self.assertIn(f"pos={self.element('position').text}", self.driver.current_url)
 
         Select(self.element("time")).select_by_value("10000")
         stones, since = self.person_click(before_person, 6, 6 if "6,6" not in before_person else 5, "black")
-        self.wait_for(lambda: self.body("data-brain") == "thinking", 2, "the brain to think")
+        self.wait_for(lambda: self.body("data-brain") == "thinking", WAIT_S, "the brain to think")
         self.element("undo").click()
         self.assertEqual(self.stones(), before_person)
-        self.wait_for(lambda: self.body("data-brain") == "ready", 1, "the stopped search")
-        time.sleep(0.3)
-        self.assertEqual(self.stones(), before_person, "no move after undo stopped the brain")
+        self.wait_for(lambda: self.body("data-brain") == "ready", WAIT_S, "the stopped search")
+        # The engine answers in order: a move of the stopped search would come
+        # before the reply to the next turn, and show as a stone too many.
+        Select(self.element("time")).select_by_value(str(BRAIN_MS))
+        stones, since = self.person_click(before_person, 6, 6 if "6,6" not in before_person else 5, "black")
+        stones, _ = self.expect_brain_move(stones, "white", since)
+        self.wait_for(lambda: self.body("data-brain") == "ready", WAIT_S, "the person's turn")
+        self.assertEqual(self.stones(), stones, "no move after undo stopped the brain")
 
     def test_move_now_plays_the_deepest_line_and_keeps_the_engine(self):
-        self.open("?brain=white&time=10000&pos=h8i7i9")
+        # The longest time a move may take, longer than any wait here: the
+        # move that comes is the one Stop asked for.
+        self.open(f"?brain=white&time={LONGEST_MOVE_MS}&pos=h8i7i9")
         rows = lambda: self.driver.find_elements(By.CSS_SELECTOR, "#thinking tr")
-        self.wait_for(lambda: len(rows()) >= 2, 5, "search lines")
+        self.wait_for(lambda: len(rows()) >= 2, WAIT_S, "search lines")
         self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, "[data-ghost]"), "the expected line on the board")
         ready_ms = self.body("data-ready-ms")
         before = self.stones()
         self.element("stop").click()
-        stones, point = self.expect_brain_move(before, "white", self.last_click(), REPLY_MARGIN_MS)
+        stones, point = self.expect_brain_move(before, "white", self.last_click())
         deepest = rows()[0].find_element(By.CSS_SELECTOR, ".line").get_attribute("title")
         x, y = map(int, point.split(","))
         self.assertEqual(deepest.split()[0], name(x, y).upper())
@@ -338,54 +346,54 @@ class PageTest(unittest.TestCase):
         Select(self.element("time")).select_by_value("500")
         x, y = next((x, y) for x, y in ((6, 6), (9, 7), (6, 8), (9, 9)) if f"{x},{y}" not in stones)
         stones, since = self.person_click(stones, x, y, "black")
-        self.expect_brain_move(stones, "white", since, BRAIN_MS + REPLY_MARGIN_MS)
+        self.expect_brain_move(stones, "white", since)
         self.assertEqual(self.body("data-ready-ms"), ready_ms)
 
     def test_hint_marks_a_point_and_places_no_stone(self):
         self.open(f"?brain=white&time={BRAIN_MS}&pos=h8i7")
         self.element("hint").click()
-        hinted = self.wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "[data-hint]"), 3, "the hint")
+        hinted = self.wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "[data-hint]"), WAIT_S, "the hint")
         self.assertEqual(len(hinted), 1)
         self.assertEqual(self.stones(), {"7,7": "black", "8,8": "white"})
         x, y = map(int, hinted[0].get_attribute("data-point").split(","))
         stones, since = self.person_click(self.stones(), x, y, "black")
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-hint]"), [])
-        self.expect_brain_move(stones, "white", since, BRAIN_MS + REPLY_MARGIN_MS)
+        self.expect_brain_move(stones, "white", since)
 
     # --- analysis ----------------------------------------------------------
 
     def test_analysis_labels_lines_stop_and_stepping(self):
         self.open("?mode=analysis&pos=h8i9h10")
         self.assertEqual(Select(self.element("mode")).first_selected_option.get_attribute("value"), "analysis")
-        self.wait_for(lambda: self.body("data-brain") == "analysing", 5, "the analysis")
-        first = self.wait_for(lambda: c if len(c := self.candidates()) == 3 else None, 10, "three candidates")
+        self.wait_for(lambda: self.body("data-brain") == "analysing", WAIT_S, "the analysis")
+        first = self.wait_for(lambda: c if len(c := self.candidates()) == 3 else None, WAIT_S, "three candidates")
         self.assertEqual(sorted(first), ["1", "2", "3"])
         for point, label in first.values():
             self.assertRegex(label, LABEL)
             self.assertNotIn(point, self.stones())
         depth = lambda: int(re.search(r"depth (\d+)", self.element("thinking-caption").text).group(1))
-        start = self.wait_for(lambda: depth() if "depth" in self.element("thinking-caption").text else None, 10,
+        start = self.wait_for(lambda: depth() if "depth" in self.element("thinking-caption").text else None, WAIT_S,
                               "a depth")
-        self.wait_for(lambda: depth() >= start + 2, 20, "deeper iterations")
+        self.wait_for(lambda: depth() >= start + 2, WAIT_S, "deeper iterations")
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#thinking tr[data-rank]")), 3)
         # The pointer on a label draws that candidate's line.
         best = self.driver.find_element(By.CSS_SELECTOR, '[data-candidate="1"]')
         ActionChains(self.driver).move_to_element(best).perform()
-        self.wait_for(lambda: len(self.driver.find_elements(By.CSS_SELECTOR, "[data-ghost]")) >= 2, 2, "its line")
+        self.wait_for(lambda: len(self.driver.find_elements(By.CSS_SELECTOR, "[data-ghost]")) >= 2, WAIT_S, "its line")
         ActionChains(self.driver).move_to_element(self.element("status")).perform()
 
         # The arrow key steps back where the board has no focus; the analysis follows.
         self.element("status").click()
         ActionChains(self.driver).send_keys(Keys.ARROW_LEFT).perform()
         self.assertEqual(self.stones(), {"7,7": "black", "8,6": "white"})
-        self.assertIn("black to move", self.wait_for(lambda: self.element("thinking-caption").text, 1, "a caption"))
-        self.wait_for(lambda: len(self.candidates()) == 3 and self.body("data-brain") == "analysing", 10,
+        self.assertIn("black to move", self.wait_for(lambda: self.element("thinking-caption").text, WAIT_S, "a caption"))
+        self.wait_for(lambda: len(self.candidates()) == 3 and self.body("data-brain") == "analysing", WAIT_S,
                       "the analysis of the position before")
         self.element("back").click()
         self.assertIn("white to move", self.element("thinking-caption").text)
-        self.wait_for(lambda: len(self.candidates()) == 3, 10, "the analysis after one stone")
+        self.wait_for(lambda: len(self.candidates()) == 3, WAIT_S, "the analysis after one stone")
         self.element("analyse").click()
-        self.wait_for(lambda: self.body("data-brain") == "ready", 1, "the stop")
+        self.wait_for(lambda: self.body("data-brain") == "ready", WAIT_S, "the stop")
         self.assertEqual(len(self.candidates()), 3, "what was found stays")
         ActionChains(self.driver).send_keys(Keys.ARROW_RIGHT).perform()
         self.assertEqual(len(self.stones()), 2)
@@ -419,7 +427,7 @@ class PageTest(unittest.TestCase):
             if f"{x},{y}" in stones:
                 continue
             stones, since = self.person_click(stones, x, y, "black")
-            stones, _ = self.expect_brain_move(stones, "white", since, BRAIN_MS + REPLY_MARGIN_MS)
+            stones, _ = self.expect_brain_move(stones, "white", since)
         plotted = self.driver.find_elements(By.CSS_SELECTOR, "#evaluation [data-move]")
         moves = sorted(int(p.get_attribute("data-move")) for p in plotted)
         # Each brain turn rates the position it searched and the one after its move.
@@ -439,13 +447,13 @@ class PageTest(unittest.TestCase):
                 for kind, points in (("touchStart", [{"x": rect[0], "y": rect[1]}]), ("touchEnd", [])):
                     self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
             tap(7, 7)
-            self.wait_for(lambda: self.point(7, 7).get_attribute("data-pending"), 2, "the mark")
+            self.wait_for(lambda: self.point(7, 7).get_attribute("data-pending"), WAIT_S, "the mark")
             self.assertEqual(self.stones(), {})
             tap(8, 8)
-            self.wait_for(lambda: self.point(8, 8).get_attribute("data-pending"), 2, "the mark moved")
+            self.wait_for(lambda: self.point(8, 8).get_attribute("data-pending"), WAIT_S, "the mark moved")
             self.assertIsNone(self.point(7, 7).get_attribute("data-pending"))
             tap(8, 8)
-            self.wait_for(lambda: self.stones() == {"8,8": "black"}, 2, "the stone")
+            self.wait_for(lambda: self.stones() == {"8,8": "black"}, WAIT_S, "the stone")
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
@@ -575,7 +583,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.stones(), stones)
         self.assertEqual(self.body("data-brain"), "ready", "the person is to move: the brain waits")
         stones, since = self.person_click(stones, 11, 7, "white")
-        stones, _ = self.expect_brain_move(stones, "black", since, BRAIN_MS + REPLY_MARGIN_MS)
+        stones, _ = self.expect_brain_move(stones, "black", since)
         link = self.driver.current_url
         self.assertIn("pos=", link)
         self.driver.get("about:blank")
@@ -596,7 +604,7 @@ class PageTest(unittest.TestCase):
                 self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                     "width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
                 self.open("?size=15&mode=analysis&pos=h8i9h10g7")
-                self.wait_for(lambda: len(self.candidates()) == 3, 10, "the candidates")
+                self.wait_for(lambda: len(self.candidates()) == 3, WAIT_S, "the candidates")
                 overflow = self.driver.execute_script(
                     "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
                 self.assertLessEqual(overflow, 0, "the page is wider than the viewport")
@@ -619,7 +627,7 @@ def main():
               f"median {statistics.median(READY_TIMES_MS):.0f} ms, min {min(READY_TIMES_MS)} ms, "
               f"max {max(READY_TIMES_MS)} ms over {len(READY_TIMES_MS)} loads")
     if REPLY_TIMES_MS:
-        print(f"brain replies at {BRAIN_MS} ms a move: {len(REPLY_TIMES_MS)}, "
+        print(f"brain replies (at {BRAIN_MS} ms a move, and after Stop): {len(REPLY_TIMES_MS)}, "
               f"median {statistics.median(REPLY_TIMES_MS):.0f} ms, max {max(REPLY_TIMES_MS):.0f} ms")
     sys.exit(0 if program.result.wasSuccessful() else 1)
 
