@@ -47,7 +47,10 @@ void search_turn(const SearchRequest& r) {
         // ply of the search on the thread's stack.
         const auto forced = std::make_unique<ForcedLines>();
         report_iterations(r, options, &report, *forced);
-        p = iterative_deepening_report(e, options).move;
+        const DeepeningReport found = iterative_deepening_report(e, options);
+        if (r.analysis_lines && found.cut_depth > 0 && !found.fallback)
+            report.cut_short(found.cut_depth, forced->shown_line(e, found.cut_line));
+        p = found.move;
     }
     place_and_answer(r, std::span(&p, 1));
 }

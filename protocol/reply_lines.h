@@ -90,12 +90,23 @@ public:
 
     void iteration(const IterationReport& it);
     void root_move(Point move, bool searched);
+    // The search was cut short at `depth` after its root had ranked `played`
+    // first, the move it answers. When that move is not the first line last
+    // shown, one more block at that depth shows it: `played` first, with the
+    // score it was found with, then the lines shown before without it, as
+    // many lines as before in all.
+    void cut_short(int depth, const PvLine& played);
 
 private:
+    // The blocks of `lines` with their EVAL values, then the best move.
+    void write_lines(int depth, std::span<const PvLine> lines, std::span<const int> evals);
+
     std::function<void(std::string_view)> write_;
     std::function<std::int64_t()> elapsed_ms_;
-    // The first move and score of every line of the last iteration.
     std::optional<int> previous_best_;  // the last iteration's best score
+    // The lines of the last block written, and the EVAL each was shown with.
+    std::vector<PvLine> shown_;
+    std::vector<int> shown_evals_;
     bool root_marks_ = false;   // POS or DONE written since the last REFRESH
     bool pos_written_ = false;  // the root move being searched was written as POS
 };

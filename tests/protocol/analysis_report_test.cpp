@@ -1,6 +1,8 @@
 // The analysis lines of a search as the GUI reads them, searches played at
 // once on the test's thread: a decided line shown whole in the INFO PV block
-// and the search info line alike.
+// and the search info line alike, and a search cut short (by its node limit,
+// the stop that repeats on every run) whose move was never shown getting one
+// more block that shows it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +95,52 @@ TEST(AnalysisReport, ADecidedLineIsShownWhole) {
     EXPECT_EQ(first_point(last.best_line), o.answers[0]);
     EXPECT_EQ(search_line_points(o.search_lines.back()), last.best_line);
     EXPECT_NE(o.search_lines.back().find(" score " + std::to_string(WIN_SCORE - 7) + " "), std::string::npos);
+}
+
+// An opening whose best move changes from one depth to the next, searched
+// for three lines. Cut by its node limit (a stop that falls on the same move
+// on every run) after the first line of a deeper iteration had finished,
+// the search answers that line's move, which no block had shown: one more
+// block at the cut depth shows it first, as the whole search showed it at
+// that depth, with the earlier lines behind it, itself left out.
+TEST(AnalysisReport, AMoveFoundByACutIterationIsShownBeforeItIsAnswered) {
+    const std::string position = "START 15\nyxboard\n7,7,1\n8,8,2\ndone\n";
+    auto whole = analysing("INFO max_depth 8\n" + position);
+    const Output full = read(whole->send("yxnbest 3\n"));
+    ASSERT_EQ(full.blocks.size(), 3 * full.search_lines.size());
+    // The first iteration whose best move differs from the one before, and
+    // the moves made by its end.
+    std::size_t changed = 0;
+    for (std::size_t i = 1; i < full.search_lines.size() && changed == 0; ++i)
+        if (first_point(full.blocks[3 * i].best_line) != first_point(full.blocks[3 * i - 3].best_line)) changed = i;
+    ASSERT_GT(changed, 0u) << "no iteration changed its best move: the test needs another opening";
+    long long nodes = 0;
+    ASSERT_EQ(std::sscanf(full.search_lines[changed].c_str(), "MESSAGE depth %*d score %*d nodes %lld", &nodes), 1);
+
+    // One move short of that iteration's end: its last line is cut.
+    auto cut = analysing("INFO max_depth 8\nINFO max_node " + std::to_string(nodes - 1) + "\n" + position);
+    const Output o = read(cut->send("yxnbest 3\n"));
+    ASSERT_EQ(o.answers.size(), 1u);
+    ASSERT_EQ(o.search_lines.size(), changed);
+    ASSERT_EQ(o.blocks.size(), 3 * changed + 3);
+    const Block* late = &o.blocks[3 * changed];
+    const Block* before = &full.blocks[3 * changed - 3];
+    const Block& found = full.blocks[3 * changed];
+    EXPECT_FALSE(late[0].after_iteration);
+    EXPECT_EQ(first_point(late[0].best_line), o.answers[0]);
+    EXPECT_EQ(late[0].best_line, found.best_line);
+    EXPECT_EQ(late[0].eval, found.eval);
+    std::size_t next = 1;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(late[i].index, i);
+        EXPECT_EQ(late[i].count, 3);
+        EXPECT_EQ(late[i].depth, found.depth);
+        if (first_point(before[i].best_line) == o.answers[0] || next == 3) continue;
+        EXPECT_EQ(late[next].best_line, before[i].best_line);
+        EXPECT_EQ(late[next].eval, before[i].eval);
+        ++next;
+    }
+    EXPECT_EQ(next, 3u);
 }
 
 }  // namespace
