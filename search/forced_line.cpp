@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "board/pattern_tables.h"
 #include "board/renju_fouls.h"
@@ -182,9 +183,11 @@ private:
         // A three needs two more moves of the winner after the loser's reply.
         if (threes_ && limit >= 5) add_threes(moves);
         if (threes_ && limit < 5) out_of_plies();
-        // The strongest threats first, scan order among equals.
-        std::stable_sort(moves.entries, moves.entries + moves.count,
-                         [](const Tried& a, const Tried& b) { return a.status > b.status; });
+        // The strongest threats first, scan order among equals (an insertion
+        // sort: stable, and allocates nothing).
+        for (int i = 1; i < moves.count; ++i)
+            for (int j = i; j > 0 && moves.entries[j - 1].status < moves.entries[j].status; --j)
+                std::swap(moves.entries[j - 1], moves.entries[j]);
         return best_of(d, limit, moves, true);
     }
 
@@ -251,7 +254,7 @@ private:
         return best;
     }
 
-    // The winner's moves that make an open three or two (status 3 to 5),
+    // The winner's moves that make one open three or more (status 3 to 5),
     // in scan order, behind its fours.
     void add_threes(TriedList& moves) {
         const Area a = e_.area;
