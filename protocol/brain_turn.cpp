@@ -3,11 +3,13 @@
 #include "protocol/brain_turn.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "protocol/analysis_searches.h"
 #include "protocol/reply_lines.h"
 #include "protocol/swap2_opening.h"
+#include "search/forced_line.h"
 #include "search/strong_profile.h"
 
 namespace vantrel {
@@ -42,8 +44,14 @@ void search_turn(const SearchRequest& r) {
     } else {
         options.lines = std::clamp(r.lines, 1, MAX_PV_LINES);
         AnalysisReport report(r.reply, [&e, started = r.started_ms] { return clock_ms(e) - started; });
-        report_iterations(r, options, &report);
-        p = iterative_deepening_report(e, options).move;
+        // On the heap: a few kilobytes that would otherwise sit below every
+        // ply of the search on the thread's stack.
+        const auto forced = std::make_unique<ForcedLines>();
+        report_iterations(r, options, &report, *forced);
+        const DeepeningReport found = iterative_deepening_report(e, options);
+        if (r.analysis_lines && found.cut_depth > 0 && !found.fallback)
+            report.cut_short(found.cut_depth, forced->shown_line(e, found.cut_line));
+        p = found.move;
     }
     place_and_answer(r, std::span(&p, 1));
 }
@@ -79,8 +87,10 @@ DeepeningOptions apply_limits(const SearchRequest& r) {
     return options;
 }
 
-void report_iterations(const SearchRequest& r, DeepeningOptions& options, AnalysisReport* report) {
-    options.on_iteration = [&r, report](const IterationReport& it) {
+void report_iterations(const SearchRequest& r, DeepeningOptions& options, AnalysisReport* report,
+                       ForcedLines& forced) {
+    options.on_iteration = [&r, report, &forced](const IterationReport& searched) {
+        const IterationReport it = forced.shown(*r.game->engine, searched);
         r.reply(search_info_line(it));
         if (r.analysis_lines) report->iteration(it);
     };

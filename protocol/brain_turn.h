@@ -19,6 +19,7 @@
 namespace vantrel {
 
 class AnalysisReport;
+class ForcedLines;
 
 // The budget of the brain's searched move number `move_number` from the
 // INFO settings; writes the remembered value back into timeout_turn, as
@@ -29,8 +30,10 @@ TurnBudget budget_turn(InfoSettings& info, std::int32_t move_number);
 // no deadline, depth, node limit, stop request, the points left out.
 DeepeningOptions apply_limits(const SearchRequest& r);
 
-// The analysis lines of the request's search, or none without show_detail 3.
-void report_iterations(const SearchRequest& r, DeepeningOptions& options, AnalysisReport* report);
+// The search info line of every iteration, and its analysis lines unless
+// show_detail 3 is off; decided lines shown whole through `forced`.
+void report_iterations(const SearchRequest& r, DeepeningOptions& options, AnalysisReport* report,
+                       ForcedLines& forced);
 
 // Places the points on the game in order and writes them on one line. A
 // point that is taken, off the board or left out by the request is replaced

@@ -151,15 +151,35 @@ bool is_analysis_line(std::string_view line) {
 
 void AnalysisReport::iteration(const IterationReport& it) {
     const int best = it.line_count > 0 ? it.lines[0].score : 0;
-    for (int i = 0; i < it.line_count; ++i) {
-        const PvLine& line = it.lines[i];
-        for (const std::string& text :
-             pv_block(i, it.line_count, it.depth, steady_eval(line.score, best, previous_best_), line))
-            write_(text);
-    }
+    std::vector<int> evals;
+    for (int i = 0; i < it.line_count; ++i) evals.push_back(steady_eval(it.lines[i].score, best, previous_best_));
+    write_lines(it.depth, std::span(it.lines, it.line_count), evals);
     if (it.line_count > 0) previous_best_ = best;
-    if (it.line_count > 0 && it.lines[0].length > 0) {
-        const std::int32_t best = it.lines[0].moves[0];
+}
+
+void AnalysisReport::cut_short(int depth, const PvLine& played) {
+    if (played.length <= 0) return;
+    const std::int32_t move = played.moves[0];
+    if (!shown_.empty() && shown_[0].length > 0 && shown_[0].moves[0] == move) return;
+    std::vector<PvLine> lines{played};
+    std::vector<int> evals{steady_eval(played.score, played.score, previous_best_)};
+    const std::size_t count = std::max<std::size_t>(shown_.size(), 1);
+    for (std::size_t i = 0; i < shown_.size() && lines.size() < count; ++i) {
+        if (shown_[i].length > 0 && shown_[i].moves[0] == move) continue;
+        lines.push_back(shown_[i]);
+        evals.push_back(shown_evals_[i]);
+    }
+    write_lines(depth, lines, evals);
+}
+
+void AnalysisReport::write_lines(int depth, std::span<const PvLine> lines, std::span<const int> evals) {
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i)
+        for (const std::string& text : pv_block(i, count, depth, evals[i], lines[i])) write_(text);
+    shown_.assign(lines.begin(), lines.end());
+    shown_evals_.assign(evals.begin(), evals.end());
+    if (count > 0 && lines[0].length > 0) {
+        const std::int32_t best = lines[0].moves[0];
         write_(realtime_line(Realtime::Best, {pv_move_x(best) - MARGIN, pv_move_y(best) - MARGIN}));
     }
     if (root_marks_) {

@@ -75,9 +75,9 @@ std::string forbid_line(std::span<const BoardPoint> points);
 bool is_analysis_line(std::string_view line);
 
 // Writes the analysis lines of one search: the block and the best move after
-// every iteration, every line's EVAL steadied by the one tilt of its
-// iteration (steady_eval, from the best scores of this iteration and the
-// one before), and the root moves as they are searched once the
+// every iteration, each line's EVAL steadied by the iteration's best score
+// and the one before (steady_eval), the block that shows the move of a
+// search cut short, and the root moves as they are searched once the
 // search has run ROOT_MOVES_AFTER_MS (the first iterations end too quickly
 // for a person to follow them).
 class AnalysisReport {
@@ -91,13 +91,25 @@ public:
 
     void iteration(const IterationReport& it);
     void root_move(Point move, bool searched);
+    // The search was cut short at `depth` after its root had ranked `played`
+    // first, the move it answers. When that move is not the first line last
+    // shown, one more block at that depth shows it: `played` first, with the
+    // score it was found with, then the lines shown before without it, as
+    // many lines as before in all.
+    void cut_short(int depth, const PvLine& played);
 
 private:
+    // The blocks of `lines` with their EVAL values, then the best move.
+    void write_lines(int depth, std::span<const PvLine> lines, std::span<const int> evals);
+
     std::function<void(std::string_view)> write_;
     std::function<std::int64_t()> elapsed_ms_;
     std::optional<int> previous_best_;  // the last iteration's best score
-    bool root_marks_ = false;           // POS or DONE written since the last REFRESH
-    bool pos_written_ = false;          // the root move being searched was written as POS
+    // The lines of the last block written, and the EVAL each was shown with.
+    std::vector<PvLine> shown_;
+    std::vector<int> shown_evals_;
+    bool root_marks_ = false;   // POS or DONE written since the last REFRESH
+    bool pos_written_ = false;  // the root move being searched was written as POS
 };
 
 }  // namespace vantrel

@@ -64,10 +64,11 @@ Point unpacked(std::int32_t m) {
 // moves and the first moves of lines 0 .. k - 1, following its own row of
 // the iteration before. Returns how many lines were found (fewer than asked
 // when the root runs out of moves), or -1 when the clock cut the iteration
-// short; then `saved` stays as the iteration before left it, and the root row
-// holds the first line if it was finished, else what its search recorded.
+// short; then `saved` stays as the iteration before left it, the root row
+// holds the first line if it was finished, else what its search recorded,
+// and `cut` the line of that row's move with its score (length 0: none).
 int search_lines(Engine& e, int depth, const DeepeningOptions& options, SavedLine (&saved)[MAX_PV_LINES],
-                 int& saved_count) {
+                 int& saved_count, SavedLine& cut) {
     std::vector<Point> excluded = options.excluded;
     SavedLine found[MAX_PV_LINES];
     const int wanted = std::clamp(options.lines, 1, MAX_PV_LINES);
@@ -82,7 +83,12 @@ int search_lines(Engine& e, int depth, const DeepeningOptions& options, SavedLin
         const RootFilter filter{excluded, options.on_root_move ? &options.on_root_move : nullptr};
         const int score = pv_search_root(e, depth, -ROOT_WINDOW, ROOT_WINDOW, filter);
         if (e.time_up) {
-            if (n > 0) restore_row(e, found[0]);
+            if (n > 0) {
+                restore_row(e, found[0]);
+                cut = found[0];
+            } else if (score != NO_ROOT_MOVE) {
+                save_row(e, score, cut);
+            }
             return -1;
         }
         if (score == NO_ROOT_MOVE) break;
@@ -129,6 +135,7 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     PvLine lines[MAX_PV_LINES];
 
     DeepeningReport report;
+    SavedLine cut;
     const int last = std::min(e.max_depth, MAX_SEARCH_DEPTH);
     std::int32_t last_best = 0;
     int stable = 0;
@@ -139,12 +146,21 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
         int line_count = 1;
         if (plain) {
             const int score = pv_search(e, depth, true, -ROOT_WINDOW, ROOT_WINDOW);
-            if (e.time_up) continue;
+            if (e.time_up) {
+                // The root stopped with the best of the moves it finished,
+                // the move of its row, or with NO_ROOT_MOVE before the first.
+                if (score != NO_ROOT_MOVE) save_row(e, score, cut);
+                if (cut.length > 0) report.cut_depth = depth;
+                continue;
+            }
             save_row(e, score, saved[0]);
             saved_count = 1;
         } else {
-            line_count = search_lines(e, depth, options, saved, saved_count);
-            if (line_count < 0) continue;
+            line_count = search_lines(e, depth, options, saved, saved_count, cut);
+            if (line_count < 0) {
+                if (cut.length > 0) report.cut_depth = depth;
+                continue;
+            }
             if (line_count == 0) break;
         }
         report.score = saved[0].score;
@@ -182,6 +198,11 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
         y = p.y;
     }
     if (x != 0) report.move = {x - MARGIN, y - MARGIN};
+    if (report.cut_depth > 0) {
+        report.cut_line.score = cut.score;
+        report.cut_line.length = cut.length;
+        std::copy(cut.row, cut.row + cut.length, report.cut_line.moves);
+    }
     return report;
 }
 

@@ -124,6 +124,12 @@ struct DeepeningReport {
     int score = 0;          // root value of the deepest iteration that finished
     int depth = 0;          // that iteration's depth; 0 when none finished
     bool fallback = false;  // no root move was recorded: the fallback move
+    // When the clock cut the last iteration short after its root had ranked
+    // a move first (that move is the one played): that iteration's depth,
+    // and the move's line with the score it was found with. Depth 0 when
+    // the iteration ranked none.
+    int cut_depth = 0;
+    PvLine cut_line;
 };
 
 // The start of every search under the clock: the defaults of turn_time_ms

@@ -13,37 +13,16 @@ namespace vantrel {
 
 namespace {
 
-bool can_make_four(const Engine& e, int player) {
-    const std::int32_t* count = e.status_count[player];
-    return (count[STATUS_OPEN_FOUR] | count[STATUS_FOUR_THREE] | count[STATUS_FOUR_PLUS] | count[STATUS_FOUR]) != 0;
-}
-
 int check(Engine& e) {
     const std::int32_t* own = e.status_count[e.side];
     const std::int32_t* opp = e.status_count[e.other];
 
     if (own[STATUS_FIVE] >= 1) return 1;
-    if (caro_rule(e)) {
-        if (opp[STATUS_FIVE] >= 1) return best_caro_defence(e, check);
-    } else {
-        if (opp[STATUS_FIVE] >= 2) return -2;
-        if (opp[STATUS_FIVE] == 1) {
-            // The one reply to a five threat decides: the outcome is the
-            // opponent's outcome after the block, one ply further on. Black
-            // cannot block on its foul in renju, and loses.
-            int result = 0;
-            const bool found = scan_status(e, e.other, STATUS_FIVE, STATUS_FIVE, [&](int x, int y) {
-                if (!may_take(e, x, y)) {
-                    result = -2;
-                    return true;
-                }
-                e.make(x, y);
-                result = one_ply_on(check(e));
-                e.undo();
-                return true;
-            });
-            if (found) return result;
-        }
+    // The reply to a five threat decides: the outcome is the opponent's
+    // outcome after it, one ply further on.
+    if (opp[STATUS_FIVE] >= 1) {
+        int block = 0;
+        return answer_five_points(e, check, block);
     }
 
     if (own[STATUS_OPEN_FOUR] >= 1) return 3;

@@ -3,13 +3,23 @@
 // out only along the one or few cells that matter.
 #pragma once
 
+#include <cstdint>
+
 #include "board/engine_object.h"
+#include "board/pattern_tables.h"
 
 namespace vantrel {
 
 // +n: the side to move makes five on ply n (odd); -n: it loses on ply n
 // (even); 0: nothing forced found. The position is unchanged on return.
 int outcome_check(Engine& e);
+
+// Whether `player` has a cell where its stone would make a four (status 6
+// to 9): the reply that a three, however open, does not stop.
+inline bool can_make_four(const Engine& e, int player) {
+    const std::int32_t* count = e.status_count[player];
+    return (count[STATUS_OPEN_FOUR] | count[STATUS_FOUR_THREE] | count[STATUS_FOUR_PLUS] | count[STATUS_FOUR]) != 0;
+}
 
 // The outcome of a position for the side to move there, from the outcome
 // of the position after its move (for the other side), one ply further on.

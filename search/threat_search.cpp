@@ -53,10 +53,6 @@ int try_fours(Engine& e, int lowest, int highest) {
     return e.time_up ? 0 : result;
 }
 
-bool can_make_four(const std::int32_t* counts) {
-    return (counts[STATUS_OPEN_FOUR] | counts[STATUS_FOUR_THREE] | counts[STATUS_FOUR_PLUS] | counts[STATUS_FOUR]) != 0;
-}
-
 }  // namespace
 
 int threat_search(Engine& e) {
@@ -71,36 +67,22 @@ int threat_search(Engine& e) {
     const std::int32_t* opp = e.status_count[e.other];
 
     if (own[STATUS_FIVE] >= 1) return store(e, 1, NO_MOVE);
-    if (caro_rule(e)) {
-        if (opp[STATUS_FIVE] >= 1) {
-            const int best = best_caro_defence(e, threat_search);
-            return e.time_up ? 0 : store(e, best, NO_MOVE);
-        }
-    } else {
-        if (opp[STATUS_FIVE] >= 2) return store(e, -2, NO_MOVE);
-        if (opp[STATUS_FIVE] == 1) {
-            int bx = 0, by = 0;
-            if (first_with_status(e, e.other, STATUS_FIVE, bx, by)) {
-                // Black cannot block on its foul in renju, and loses.
-                if (!may_take(e, bx, by)) return store(e, -2, NO_MOVE);
-                e.make(bx, by);
-                const int c = threat_search(e);
-                e.undo();
-                if (e.time_up) return 0;
-                return store(e, one_ply_on(c), packed(bx, by));
-            }
-        }
+    if (opp[STATUS_FIVE] >= 1) {
+        int block = NO_MOVE;
+        const int outcome = answer_five_points(e, threat_search, block);
+        return e.time_up ? 0 : store(e, outcome, block);
     }
     if (own[STATUS_OPEN_FOUR] >= 1) return store(e, 3, NO_MOVE);
     if (own[STATUS_FOUR_THREE] >= 1) {
         // Black's three in renju may be no real three: the win is played
         // out instead of claimed.
-        if (!can_make_four(opp) && !black_fouls_apply(e)) return store(e, 5, NO_MOVE);
+        if (!can_make_four(e, e.other) && !black_fouls_apply(e)) return store(e, 5, NO_MOVE);
         if (const int win = try_fours(e, STATUS_FOUR_THREE, STATUS_FOUR_THREE); win != 0) return win;
         if (e.time_up) return 0;
     }
     // Black's double three in renju is a foul, or no double three.
-    if (own[STATUS_DOUBLE_THREE] >= 1 && !can_make_four(opp) && !black_fouls_apply(e)) return store(e, 5, NO_MOVE);
+    if (own[STATUS_DOUBLE_THREE] >= 1 && !can_make_four(e, e.other) && !black_fouls_apply(e))
+        return store(e, 5, NO_MOVE);
     if (own[STATUS_FOUR_PLUS] >= 1 || own[STATUS_FOUR] >= 1) {
         if (const int win = try_fours(e, STATUS_FOUR, STATUS_FOUR_PLUS); win != 0) return win;
         if (e.time_up) return 0;
