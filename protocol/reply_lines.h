@@ -75,9 +75,10 @@ std::string forbid_line(std::span<const BoardPoint> points);
 bool is_analysis_line(std::string_view line);
 
 // Writes the analysis lines of one search: the block and the best move after
-// every iteration, each line's EVAL steadied by the iteration's best score
-// and the one before (steady_eval), the block that shows the move of a
-// search cut short, and the root moves as they are searched once the
+// every iteration, every line's EVAL steadied by the one tilt of its
+// iteration (steady_eval, from the best scores of this iteration and the
+// one before), the block that shows the move of a search cut short, and
+// the root moves as they are searched once the
 // search has run ROOT_MOVES_AFTER_MS (the first iterations end too quickly
 // for a person to follow them).
 class AnalysisReport {
