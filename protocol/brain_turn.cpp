@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "protocol/analysis_searches.h"
 #include "protocol/reply_lines.h"
@@ -30,8 +31,8 @@ BoardPoint first_free_point(const SearchRequest& r) {
     return any;
 }
 
-// The brain's move: the chooser of a test, or iterative deepening with as
-// many lines as asked.
+// The brain's move: the chooser of a test, iterative deepening with as many
+// lines as asked, or the search of a level of play below full strength.
 void search_turn(const SearchRequest& r) {
     Engine& e = *r.game->engine;
     DeepeningOptions options = apply_limits(r);
@@ -42,7 +43,9 @@ void search_turn(const SearchRequest& r) {
         options.lines = std::clamp(r.lines, 1, MAX_PV_LINES);
         AnalysisReport report(r.reply, [&e, started = r.started_ms] { return clock_ms(e) - started; });
         report_iterations(r, options, &report);
-        p = iterative_deepening_report(e, options).move;
+        const bool weakened = r.play_level < FULL_STRENGTH_LEVEL && r.lines == 1;
+        p = weakened ? search_at_level(e, std::move(options), r.play_level).move
+                     : iterative_deepening_report(e, options).move;
     }
     place_and_answer(r, std::span(&p, 1));
 }

@@ -269,6 +269,7 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
         {"game_type", &InfoSettings::game_type},       {"rule", &InfoSettings::rule},
         {"max_depth", &InfoSettings::max_depth},       {"max_node", &InfoSettings::max_node},
         {"show_detail", &InfoSettings::show_detail},   {"hash_size", &InfoSettings::hash_size},
+        {"play_level", &InfoSettings::play_level},
     };
     // Every other key (thread_num, pondering, nbestsym, usedatabase, ...) is
     // taken in silently.

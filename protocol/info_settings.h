@@ -38,6 +38,9 @@ struct InfoSettings {
     std::atomic<std::int32_t> max_node{0};
     std::atomic<std::int32_t> show_detail{0};
     std::atomic<std::int32_t> hash_size{0};  // kilobytes; 0 or less: not given
+    // The brain's level of play for its own moves (play_level_of); 0: not
+    // given, full strength.
+    std::atomic<std::int32_t> play_level{0};
 
     // Whether searches run until they are stopped rather than by a budget.
     bool think_until_stopped() const {
