@@ -14,26 +14,29 @@ namespace vantrel {
 namespace {
 
 // Levels 1 .. 9. The node limit about doubles from level to level, from a
-// few hundred moves (the threat searches included) to about a tenth of what
-// full strength makes in a second. Levels 1 to 5 also stop at a shallow
-// depth, so that their one or two iterations finish within the node limit
-// in most positions and leave their lines to choose from (an iteration cut
-// short leaves none: the move is then the search's own). Lines and spread
-// shrink as the level rises; from level 8 up only the node limit weakens.
-// The gaps between the best root lines are mostly 5 to 40 points, so a
-// spread of 80 makes level 1 play almost any of its eight lines, and one of
-// 8 keeps level 8 to near ties. A first guess, to be set by matches.
+// few hundred moves (the threat searches included) to 200000, under half of
+// what full strength makes in a second on the machines that built it (the
+// bench's 480000 a second). Levels 1 to 5 also stop at a shallow depth
+// (level 2 is level 1 choosing more narrowly), so that their one iteration
+// finishes within the node limit in most quiet positions and leaves its
+// lines to choose from. In a sharp middle game the iteration of levels 3 to
+// 7 is often cut short; that leaves no lines, and the move is the search's
+// own from the root moves it got through. Lines and spread shrink as the
+// level rises; from level 8 up only the node limit weakens. The gaps between
+// the best root lines of a quiet position are mostly 5 to 40 points: a
+// spread of 80 lets level 1 play almost any of its eight lines, one of 8
+// keeps level 7 to near ties. A first setting, to be measured in matches.
 constexpr std::array<LevelSettings, FULL_STRENGTH_LEVEL - 1> LEVELS = {{
     // node_limit  max_depth  lines  spread  decided_gap
     {500, 1, 8, 80, 64},
-    {1000, 2, 6, 60, 54},
-    {4000, 3, 3, 45, 43},
-    {12000, 4, 3, 35, 0},
-    {24000, 0, 2, 25, 0},
-    {40000, 0, 2, 16, 0},
-    {64000, 0, 2, 10, 0},
-    {100000, 0, 2, 6, 0},
-    {160000, 0, 1, 0, 0},
+    {1000, 1, 5, 40, 38},
+    {2000, 2, 4, 40, 39},
+    {5000, 3, 3, 30, 0},
+    {12000, 4, 2, 20, 0},
+    {25000, 0, 2, 12, 0},
+    {50000, 0, 2, 8, 0},
+    {100000, 0, 1, 0, 0},
+    {200000, 0, 1, 0, 0},
 }};
 
 constexpr bool levels_rise() {
