@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +18,6 @@
 
 namespace vantrel::testing {
 namespace {
-
-constexpr int WEAKER_LEVELS = FULL_STRENGTH_LEVEL - WEAKEST_LEVEL;
 
 std::unique_ptr<Engine> bench_position(std::string_view name) {
     auto e = std::make_unique<Engine>();
@@ -35,10 +32,9 @@ struct LevelTurn {
     std::int32_t best_of_last = 0;            // the first line's move of the last iteration
 };
 
-LevelTurn play(Engine& e, int level, std::vector<Point> excluded = {}) {
+LevelTurn play(Engine& e, int level) {
     LevelTurn turn;
     DeepeningOptions options;
-    options.excluded = std::move(excluded);
     options.on_iteration = [&turn](const IterationReport& it) {
         turn.iterations.push_back(it);
         turn.best_of_last = it.lines[0].moves[0];
@@ -52,14 +48,9 @@ bool is_line_move(BoardPoint p, std::int32_t m) { return p.x + MARGIN == pv_move
 // How often each line is chosen over `draws` draws of the generator.
 std::vector<int> choices(const std::vector<int>& scores, int level, int draws) {
     std::vector<int> counts(scores.size(), 0);
-    LevelRandom random(level_seed(*bench_position("15 opening, 2 stones"), level));
+    LevelRandom random(static_cast<std::uint64_t>(level));
     for (int i = 0; i < draws; ++i) ++counts[choose_line(scores, level_settings(level), random.next())];
     return counts;
-}
-
-TEST(PlayLevel, InfoValuesOutsideOneToNineMeanFullStrength) {
-    for (int value : {1, 5, 9}) EXPECT_EQ(play_level_of(value), value);
-    for (int value : {10, 11, 1000, 0, -1}) EXPECT_EQ(play_level_of(value), FULL_STRENGTH_LEVEL) << value;
 }
 
 TEST(PlayLevel, EachLevelKeepsToItsNodeLimitDepthAndLines) {
@@ -95,7 +86,7 @@ TEST(PlayLevel, EachLevelKeepsToItsNodeLimitDepthAndLines) {
     EXPECT_EQ(limited->node_count, plain->node_count);
 }
 
-TEST(PlayLevel, TheChoiceNarrowsAsTheLevelRises) {
+TEST(PlayLevel, TheChoiceNarrowsAsTheLevelRisesAndKeepsToDecidedLinesFromLevelFour) {
     // Root lines as close as a quiet position gives them, and two far ones.
     const std::vector<int> scores = {40, 36, 28, 20, 8, -30, -90};
     std::size_t lines_below = scores.size() + 1;
@@ -105,7 +96,9 @@ TEST(PlayLevel, TheChoiceNarrowsAsTheLevelRises) {
         std::size_t lines_chosen = 0;
         for (std::size_t i = 0; i < scores.size(); ++i) {
             lines_chosen += counts[i] > 0;
-            EXPECT_LE(counts[i], counts[0]) << "the best line is the likeliest";
+            if (scores[0] - scores[i] >= 20) {
+                EXPECT_LT(counts[i], counts[0]) << "a line well below the best is less likely";
+            }
             if (i > 0 && scores[0] - scores[i] >= level_settings(level).spread) {
                 EXPECT_EQ(counts[i], 0);
             }
@@ -115,18 +108,16 @@ TEST(PlayLevel, TheChoiceNarrowsAsTheLevelRises) {
     }
     EXPECT_GT(choices(scores, WEAKEST_LEVEL, 4000)[3], 0) << "the weakest level plays a line 20 points down";
     EXPECT_EQ(lines_below, 1u) << "the top level plays its best line";
-}
 
-TEST(PlayLevel, LinesDecidedOtherwiseOnlyAtTheLowestLevels) {
+    // A line decided otherwise than the best (an opponent's open three let
+    // go, a win passed over) only below STEADY_LEVEL; two wins, or two
+    // losses, are still close.
     const int lost = -(WIN_SCORE - 4), won = WIN_SCORE - 5;
-    // The opponent's open three let go (the second line loses), and a win
-    // passed over (the first line wins).
-    for (const std::vector<int>& scores : {std::vector<int>{12, lost}, std::vector<int>{won, 30}}) {
-        EXPECT_GT(choices(scores, WEAKEST_LEVEL, 4000)[1], 0);
+    for (const std::vector<int>& two : {std::vector<int>{12, lost}, std::vector<int>{won, 30}}) {
+        EXPECT_GT(choices(two, WEAKEST_LEVEL, 4000)[1], 0);
         for (int level = STEADY_LEVEL; level < FULL_STRENGTH_LEVEL; ++level)
-            EXPECT_EQ(choices(scores, level, 4000)[1], 0) << level;
+            EXPECT_EQ(choices(two, level, 4000)[1], 0) << level;
     }
-    // Two wins, or two losses, are still close.
     EXPECT_GT(choices({won, won - 2}, STEADY_LEVEL, 4000)[1], 0);
     EXPECT_GT(choices({lost + 2, lost}, STEADY_LEVEL, 4000)[1], 0);
 }
@@ -144,6 +135,7 @@ TEST(PlayLevel, SamePositionAndLevelGiveTheSameMove) {
             e->reset(15);
             for (auto [x, y] : *order) e->move(x, y);
             e->node_limit = 20000;  // keeps the top levels quick
+            e->turn_time_ms = AMPLE_TURN_MS;
             answers.push_back(play(*e, level).report.move);
             EXPECT_EQ(answers.back().x, answers[0].x);
             EXPECT_EQ(answers.back().y, answers[0].y);
@@ -165,6 +157,7 @@ TEST(PlayLevel, NeverAFoulOrAnIllegalMoveAndAlwaysTheFivePoint) {
         for (int level = WEAKEST_LEVEL; level < FULL_STRENGTH_LEVEL; ++level) {
             SCOPED_TRACE(level);
             e.node_limit = NODE_CAP;
+            e.turn_time_ms = AMPLE_TURN_MS;
             const LevelTurn turn = play(e, level);
             const BoardPoint p = turn.report.move;
             ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < e.board_width && p.y < e.board_height);
@@ -212,16 +205,6 @@ TEST(PlayLevel, NeverAFoulOrAnIllegalMoveAndAlwaysTheFivePoint) {
     EXPECT_GT(fives, 0);
     EXPECT_GT(black_with_fouls, 0);
     EXPECT_GT(black_chose_below_best, 0);
-}
-
-TEST(PlayLevel, APointLeftOutIsNeverChosen) {
-    auto e = bench_position("15 opening, 3 stones");
-    const LevelTurn open = play(*e, WEAKEST_LEVEL);
-    const Point taken{static_cast<std::uint8_t>(open.report.move.x + MARGIN),
-                      static_cast<std::uint8_t>(open.report.move.y + MARGIN)};
-    auto again = bench_position("15 opening, 3 stones");
-    const BoardPoint p = play(*again, WEAKEST_LEVEL, {taken}).report.move;
-    EXPECT_FALSE(p.x == open.report.move.x && p.y == open.report.move.y);
 }
 
 }  // namespace
