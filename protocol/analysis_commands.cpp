@@ -66,6 +66,8 @@ Flow start(C& c, SearchKind kind, int lines, int target) {
     if (!c.ready_engine()) return Flow::Continue;
     SearchRequest request = c.search_request(kind);
     request.lines = lines;
+    // The analysis is always the brain's full strength.
+    request.play_level = FULL_STRENGTH_LEVEL;
     request.target = target;
     c.start_search(std::move(request));
     return Flow::Continue;

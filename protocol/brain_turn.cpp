@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "protocol/analysis_searches.h"
 #include "protocol/reply_lines.h"
@@ -33,8 +34,8 @@ BoardPoint first_free_point(const SearchRequest& r) {
     return any;
 }
 
-// The brain's move: the chooser of a test, or iterative deepening with as
-// many lines as asked.
+// The brain's move: the chooser of a test, iterative deepening with as many
+// lines as asked, or the search of a level of play below full strength.
 void search_turn(const SearchRequest& r) {
     Engine& e = *r.game->engine;
     DeepeningOptions options = apply_limits(r);
@@ -48,7 +49,9 @@ void search_turn(const SearchRequest& r) {
         // ply of the search on the thread's stack.
         const auto forced = std::make_unique<ForcedLines>();
         report_iterations(r, options, &report, *forced);
-        const DeepeningReport found = iterative_deepening_report(e, options);
+        const bool weakened = r.play_level < FULL_STRENGTH_LEVEL && r.lines == 1;
+        const DeepeningReport found = weakened ? search_at_level(e, std::move(options), r.play_level)
+                                               : iterative_deepening_report(e, options);
         if (r.analysis_lines && found.cut_depth > 0 && !found.fallback)
             report.cut_short(found.cut_depth, forced->shown_line(e, found.cut_line));
         p = found.move;

@@ -1,11 +1,11 @@
 // A search request carried out, as every front end runs it: the opening
 // point on an empty board, otherwise the search the request asks for (the
-// brain's move, its N best moves, a Swap2 answer, a balancing move, a
-// defence) under the request's limits, then the answer placed on the game
-// and written. It runs on whichever thread the front end gives it: the
-// worker thread of the standard-input brain (worker.h), or the caller's own
-// thread (same_thread_turns.h) in the browser build, the tests and the
-// fuzzer. It knows the request and the game, not the interpreter.
+// brain's move, at its level of play, its N best moves, a Swap2 answer, a
+// balancing move, a defence) under the request's limits, then the answer
+// placed on the game and written. It runs on whichever thread the front end
+// gives it: the worker thread of the standard-input brain (worker.h), or the
+// caller's own thread (same_thread_turns.h) in the browser build, the tests
+// and the fuzzer. It knows the request and the game, not the interpreter.
 #pragma once
 
 #include <cstdint>

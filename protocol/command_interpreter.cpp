@@ -271,6 +271,7 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
         {"game_type", &InfoSettings::game_type},       {"rule", &InfoSettings::rule},
         {"max_depth", &InfoSettings::max_depth},       {"max_node", &InfoSettings::max_node},
         {"show_detail", &InfoSettings::show_detail},   {"hash_size", &InfoSettings::hash_size},
+        {"play_level", &InfoSettings::play_level},
     };
     // The one key whose value is a word; an unknown word changes nothing.
     if (const auto value = match_word(arg, "search_profile")) {

@@ -44,6 +44,9 @@ struct InfoSettings {
     // How every search of the session searches, from INFO search_profile:
     // the strong profile unless the session asks for the designed one.
     std::atomic<SearchProfile> search_profile{SearchProfile::Strong};
+    // The brain's level of play for its own moves (play_level_of); 0: not
+    // given, full strength.
+    std::atomic<std::int32_t> play_level{0};
 
     // Whether searches run until they are stopped rather than by a budget.
     // Decided on the limits alone: the GUI takes the time of every search

@@ -39,6 +39,7 @@ SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& inf
                             : NEW_GAME_MAX_DEPTH;
     const std::int32_t nodes = info.max_node.load();
     r.node_limit = nodes > 0 ? nodes : std::numeric_limits<std::int32_t>::max();
+    if (kind == SearchKind::Turn) r.play_level = play_level_of(info.play_level.load());
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include "protocol/game.h"
 #include "protocol/info_settings.h"
 #include "protocol/turn_budget.h"
+#include "search/play_level.h"
 
 namespace vantrel {
 
@@ -54,6 +55,9 @@ struct SearchRequest {
     SearchProfile profile = SearchProfile::Strong;
     // Lines of a Turn search (1: the ordinary search).
     int lines = 1;
+    // The level of play of a Turn search of one line (search/play_level.h);
+    // FULL_STRENGTH_LEVEL: the ordinary search.
+    int play_level = FULL_STRENGTH_LEVEL;
     // Points no root move may take (the GUI's blocked points).
     std::vector<BoardPoint> excluded;
     // The score the balance searches aim at, for the side to move; within
@@ -68,9 +72,10 @@ struct SearchRequest {
 
 // A request of `kind` for the game under the INFO settings: its budget
 // (none for the opening point or a full board, and none when the settings
-// ask to think until stopped; Swap2 always keeps to one), depth, node limit
-// and whether the analysis lines are written. The caller adds where lines
-// go, the stop flag, the chooser and the points left out.
+// ask to think until stopped; Swap2 always keeps to one), depth, node limit,
+// the level of play (a Turn's only: the brain's own moves) and whether the
+// analysis lines are written. The caller adds where lines go, the stop
+// flag, the chooser and the points left out.
 SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& info);
 
 }  // namespace vantrel
