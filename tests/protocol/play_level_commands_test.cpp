@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 
 #include "search/play_level.h"
@@ -21,11 +20,14 @@ const char* const POSITIONS[] = {
     "7,7,1\n0,0,2\n7,8,1\n0,2,2\n7,9,1\n1,1,2\n7,10,1\n14,14,2\n",
 };
 
-// The lines that vary from run to run (speed and time) taken out.
+// The lines with what varies from run to run (speed and time) taken out.
 Lines without_timings(const Lines& out) {
-    static const std::regex TIMINGS(" nps [0-9]+ time [0-9]+");
     Lines kept;
-    for (const std::string& line : out) kept.push_back(std::regex_replace(line, TIMINGS, ""));
+    for (std::string line : out) {
+        const std::size_t from = line.find(" nps "), to = line.find(" pv");
+        if (from != std::string::npos && to != std::string::npos && from < to) line.erase(from, to - from);
+        kept.push_back(line);
+    }
     return kept;
 }
 
