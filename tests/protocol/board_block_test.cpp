@@ -231,7 +231,8 @@ TEST(CommandInterpreterBoard, BlockThatRemovesOrRecoloursStonesStartsAfresh) {
 // The engine's own search at a fixed depth (so that node counts repeat): a
 // position searched again after extending keeps the tables and makes fewer
 // moves; one reached through a block that starts afresh makes as many as on
-// a new engine.
+// a new engine. So the designed profile; the strong one keeps its tables
+// for any position on the same board.
 TEST(CommandInterpreterBoard, ExtendingKeepsTheTablesStartingAfreshClearsThem) {
     std::vector<int> nodes;
     const MoveChooser counted = [&nodes](Engine& e) {
@@ -242,7 +243,7 @@ TEST(CommandInterpreterBoard, ExtendingKeepsTheTablesStartingAfreshClearsThem) {
     };
     const std::string position = "BOARD\n7,7,2\n8,8,1\n8,7,2\n6,7,1\n7,9,2\ndone\n";
     InlineSession s(create_engine, counted);
-    s.send("START 15\n");
+    s.send("INFO search_profile designed\nSTART 15\n");
     const Lines first = s.send(position);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(s.send("TAKEBACK " + first[0] + "\n"), Lines{"OK"});
@@ -254,7 +255,7 @@ TEST(CommandInterpreterBoard, ExtendingKeepsTheTablesStartingAfreshClearsThem) {
     const std::string other = "BOARD\n7,7,1\n8,8,2\n8,7,1\n6,7,2\n7,9,1\n9,9,2\ndone\n";
     s.send(other);
     InlineSession fresh(create_engine, counted);
-    fresh.send("START 15\n" + other);
+    fresh.send("INFO search_profile designed\nSTART 15\n" + other);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[2], nodes[3]);
 }
