@@ -105,7 +105,10 @@ int main(int argc, char** argv) {
     // strong profile's, each signature on a line of its own.
     for (const SearchProfile profile : {SearchProfile::Designed, SearchProfile::Strong}) {
         const bool designed = profile == SearchProfile::Designed;
-        const std::string suffix = designed ? "" : " " + std::string(profile_name(profile));
+        // Appended, not concatenated: GCC 12 misreads a + of literal and
+        // string in Release builds (-Wrestrict).
+        std::string suffix;
+        if (!designed) suffix.append(" ").append(profile_name(profile));
         set_profile(e, profile);
         std::printf("%s%-28s %7s %7s %5s %12s %9s\n", designed ? "" : "\n", "position", "move", "score", "depth",
                     "nodes", "ms");
