@@ -21,21 +21,35 @@ bool is_left_out(const DeepeningOptions& o, int x, int y) {
     return std::any_of(o.excluded.begin(), o.excluded.end(), [&](Point p) { return p.x == x && p.y == y; });
 }
 
-// The root moves the search would try, best first, without those left out:
-// the candidates, else every cell near a stone, else the fallback point (the
+// Whether a listed move is one of the root moves.
+bool keeps(const Engine& e, const DeepeningOptions& o, int x, int y, bool fives) {
+    const Point m{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+    return !is_left_out(o, x, y) && (fives || !makes_five(e, m));
+}
+
+// The root moves the search would try, best first, without those left out
+// (and, without `fives`, without the moves that make five): the
+// candidates, else every cell near a stone, else the fallback point (the
 // centre of an empty board). At most `limit`; never black's foul in renju.
-std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, bool near_cells, int limit) {
+std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, bool near_cells, int limit, bool fives) {
     CandidateList list;
     if (!near_cells) {
         generate_candidates(e, list);
         sort_candidates(list);
     }
-    if (list.count == 0) list_near_cells(e, list);
     std::vector<Point> moves;
-    for (int i = 0; i < list.count && static_cast<int>(moves.size()) < limit; ++i)
-        if (!is_left_out(o, list.entries[i].x, list.entries[i].y))
-            moves.push_back(
-                Point{static_cast<std::uint8_t>(list.entries[i].x), static_cast<std::uint8_t>(list.entries[i].y)});
+    const auto take = [&] {
+        for (int i = 0; i < list.count && static_cast<int>(moves.size()) < limit; ++i)
+            if (keeps(e, o, list.entries[i].x, list.entries[i].y, fives))
+                moves.push_back(Point{static_cast<std::uint8_t>(list.entries[i].x),
+                                      static_cast<std::uint8_t>(list.entries[i].y)});
+    };
+    take();
+    // Candidates cut down to a five point leave nothing once fives are out.
+    if (moves.empty() && (list.count == 0 || !fives)) {
+        list_near_cells(e, list);
+        take();
+    }
     if (moves.empty()) {
         const Point p = fallback_move(e);
         if (p.x != 0) moves.push_back(p);
@@ -60,12 +74,14 @@ void answer_balance(const SearchRequest& r) {
     Engine& e = *r.game->engine;
     const DeepeningOptions options = apply_limits(r);
     std::vector<ScoredSequence> sequences;
+    // A stone that makes five ends the game: a move or pair with one leaves
+    // no position to balance, and is never listed.
     if (r.kind == SearchKind::BalanceOne) {
-        for (const Point m : root_moves(e, options, false, MAX_CANDIDATES)) sequences.push_back({{m, {}}, 1});
+        for (const Point m : root_moves(e, options, false, MAX_CANDIDATES, false)) sequences.push_back({{m, {}}, 1});
     } else {
-        for (const Point m : root_moves(e, options, false, BALANCE_TWO_MOVES)) {
+        for (const Point m : root_moves(e, options, false, BALANCE_TWO_MOVES, false)) {
             e.make(m.x, m.y);
-            for (const Point reply : root_moves(e, options, false, BALANCE_TWO_MOVES))
+            for (const Point reply : root_moves(e, options, false, BALANCE_TWO_MOVES, false))
                 sequences.push_back({{m, reply}, 2});
             e.undo();
         }
@@ -91,16 +107,20 @@ void answer_defence(const SearchRequest& r) {
     const DeepeningOptions options = apply_limits(r);
     std::vector<ScoredSequence> sequences;
     std::vector<bool> named;
-    // A move after which the opponent wins by fours is refuted before any
-    // search, and stays last until the search scores it.
+    // A move that makes five has won. One after which the opponent wins by
+    // fours is refuted before any search, and stays last until the search
+    // scores it.
     start_clock(e, options, options.started_ms.value_or(clock_ms(e)));
-    for (const Point m : root_moves(e, options, true, MAX_CANDIDATES)) {
-        e.make(m.x, m.y);
-        e.threat_budget = THREAT_BUDGET;
-        const bool lost = threat_search(e) > 0;
-        e.undo();
+    for (const Point m : root_moves(e, options, true, MAX_CANDIDATES, true)) {
+        bool lost = false;
+        if (!makes_five(e, m)) {
+            e.make(m.x, m.y);
+            e.threat_budget = THREAT_BUDGET;
+            lost = threat_search(e) > 0;
+            e.undo();
+        }
         if (lost) r.reply(realtime_line(Realtime::Lose, protocol_point(m)));
-        const int score = lost ? -WIN_SCORE : 0;
+        const int score = makes_five(e, m) ? WIN_SCORE - 1 : lost ? -WIN_SCORE : 0;
         sequences.push_back({{m, {}}, 1, score, score});
         named.push_back(lost);
     }

@@ -185,6 +185,80 @@ TEST_F(Analysis, DefenceNamesTheLostMovesAndPlaysABlock) {
     EXPECT_FALSE(is_listed(lost, {9, 7}));
 }
 
+// The longest line of one player's stones through the stone at p.
+int line_through(const Session& s, BoardPoint p) {
+    const int owner = s.state(p.x, p.y);
+    int longest = 0;
+    for (int d = 0; d < DIRECTIONS; ++d) {
+        int n = 1;
+        for (const int sign : {-1, 1})
+            for (int k = 1; s.state(p.x + sign * k * DX[d], p.y + sign * k * DY[d]) == owner; ++k) ++n;
+        longest = std::max(longest, n);
+    }
+    return longest;
+}
+
+std::vector<BoardPoint> lost_moves(const Lines& out) {
+    std::vector<BoardPoint> lost;
+    for (const std::string& line : out)
+        if (line.starts_with("MESSAGE REALTIME LOSE ")) lost.push_back(point_of(line.substr(22)));
+    return lost;
+}
+
+// Black to move: black's four has its five point at 7,3, white's four on
+// column 7 its own at 7,7. Black's five wins at once; it is neither named
+// lost nor passed over.
+TEST_F(Analysis, DefencePlaysTheMoveThatMakesFive) {
+    s.send("yxboard\n3,3,1\n2,3,2\n4,3,1\n7,8,2\n5,3,1\n7,9,2\n6,3,1\n7,10,2\n7,12,1\n7,11,2\ndone\n");
+    const Lines out = s.send("yxsearchdefend\n");
+    const std::vector<BoardPoint> lost = lost_moves(out);
+    EXPECT_EQ(answers(out), Lines{"7,3"});
+    EXPECT_FALSE(is_listed(lost, {7, 3}));
+    EXPECT_FALSE(is_listed(lost, {7, 7}));
+    EXPECT_TRUE(is_listed(lost, {6, 4})) << "white's five answers it";
+}
+
+// Black to move against white's four down column 7 (five point 7,6): the
+// one block is both the defence and the only balancing move.
+TEST_F(Analysis, DefenceAndBalanceBlockAFour) {
+    const std::string position =
+        "yxboard\n0,0,1\n7,7,2\n14,0,1\n7,8,2\n0,14,1\n7,9,2\n7,11,1\n7,10,2\ndone\n";
+    s.send(position);
+    const Lines out = s.send("yxsearchdefend\n");
+    EXPECT_EQ(answers(out), Lines{"7,6"});
+    const std::vector<BoardPoint> lost = lost_moves(out);
+    EXPECT_FALSE(is_listed(lost, {7, 6}));
+    for (const BoardPoint p : {BoardPoint{6, 6}, BoardPoint{8, 10}, BoardPoint{1, 1}}) EXPECT_TRUE(is_listed(lost, p));
+    s.send(position);
+    EXPECT_EQ(answers(s.send("yxbalanceone 0\n")), Lines{"7,6"});
+}
+
+// A stone that makes five ends the game: it balances nothing. White's open
+// four on column 7 (7,6 and 7,11): black blocks one end, and white's reply
+// must not be the five at the other. Then black's own four: neither search
+// takes its five point.
+TEST_F(Analysis, BalanceNeverPlaysAStoneThatMakesFive) {
+    s.send("yxboard\n0,0,1\n7,7,2\n14,0,1\n7,8,2\n0,14,1\n7,9,2\n14,14,1\n7,10,2\ndone\n");
+    const Lines pair = answers(s.send("yxbalancetwo 0\n"));
+    ASSERT_EQ(pair.size(), 1u);
+    BoardPoint a, b;
+    ASSERT_EQ(std::sscanf(pair[0].c_str(), "%d,%d %d,%d", &a.x, &a.y, &b.x, &b.y), 4) << pair[0];
+    EXPECT_LT(line_through(s, b), 5) << pair[0];
+
+    const std::string own_four = "yxboard\n3,3,1\n2,3,2\n4,3,1\n14,14,2\n5,3,1\n0,14,2\n6,3,1\n14,0,2\ndone\n";
+    s.send(own_four);
+    const Lines one = answers(s.send("yxbalanceone 0\n"));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NE(one[0], "7,3");
+    EXPECT_LT(line_through(s, point_of(one[0])), 5);
+    s.send(own_four);
+    const Lines two = answers(s.send("yxbalancetwo 0\n"));
+    ASSERT_EQ(two.size(), 1u);
+    ASSERT_EQ(std::sscanf(two[0].c_str(), "%d,%d %d,%d", &a.x, &a.y, &b.x, &b.y), 4) << two[0];
+    EXPECT_LT(line_through(s, a), 5) << two[0];
+    EXPECT_LT(line_through(s, b), 5) << two[0];
+}
+
 // The tables: today's size without a setting; hash_size in kilobytes,
 // max_memory in bytes less what the rest of the process needs, the smaller
 // of the two; a new size at the next START only, and START reusing the
