@@ -29,26 +29,30 @@ bool keeps(const Engine& e, const DeepeningOptions& o, int x, int y, bool fives)
 
 // The root moves the search would try, best first, without those left out
 // (and, without `fives`, without the moves that make five): the
-// candidates, else every cell near a stone, else the fallback point (the
-// centre of an empty board). At most `limit`; never black's foul in renju.
+// candidates, else every cell near a stone, however many, else the fallback
+// point (the centre of an empty board). At most `limit`; never black's foul
+// in renju.
 std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, bool near_cells, int limit, bool fives) {
-    CandidateList list;
+    std::vector<Point> moves;
+    const auto take = [&](const Candidate* entries, int count) {
+        for (int i = 0; i < count && static_cast<int>(moves.size()) < limit; ++i)
+            if (keeps(e, o, entries[i].x, entries[i].y, fives))
+                moves.push_back(
+                    Point{static_cast<std::uint8_t>(entries[i].x), static_cast<std::uint8_t>(entries[i].y)});
+    };
+    int candidates = 0;
     if (!near_cells) {
+        CandidateList list;
         generate_candidates(e, list);
         sort_candidates(list);
+        candidates = list.count;
+        take(list.entries, list.count);
     }
-    std::vector<Point> moves;
-    const auto take = [&] {
-        for (int i = 0; i < list.count && static_cast<int>(moves.size()) < limit; ++i)
-            if (keeps(e, o, list.entries[i].x, list.entries[i].y, fives))
-                moves.push_back(Point{static_cast<std::uint8_t>(list.entries[i].x),
-                                      static_cast<std::uint8_t>(list.entries[i].y)});
-    };
-    take();
     // Candidates cut down to a five point leave nothing once fives are out.
-    if (moves.empty() && (list.count == 0 || !fives)) {
+    if (moves.empty() && (candidates == 0 || !fives)) {
+        RootMoveList list;
         list_near_cells(e, list);
-        take();
+        take(list.entries, list.count);
     }
     if (moves.empty()) {
         const Point p = fallback_move(e);
@@ -77,7 +81,7 @@ void answer_balance(const SearchRequest& r) {
     // A stone that makes five ends the game: a move or pair with one leaves
     // no position to balance, and is never listed.
     if (r.kind == SearchKind::BalanceOne) {
-        for (const Point m : root_moves(e, options, false, MAX_CANDIDATES, false)) sequences.push_back({{m, {}}, 1});
+        for (const Point m : root_moves(e, options, false, MAX_ROOT_MOVES, false)) sequences.push_back({{m, {}}, 1});
     } else {
         for (const Point m : root_moves(e, options, false, BALANCE_TWO_MOVES, false)) {
             e.make(m.x, m.y);
@@ -111,7 +115,7 @@ void answer_defence(const SearchRequest& r) {
     // fours is refuted before any search, and stays last until the search
     // scores it.
     start_clock(e, options, options.started_ms.value_or(clock_ms(e)));
-    for (const Point m : root_moves(e, options, true, MAX_CANDIDATES, true)) {
+    for (const Point m : root_moves(e, options, true, MAX_ROOT_MOVES, true)) {
         bool lost = false;
         if (!makes_five(e, m)) {
             e.make(m.x, m.y);

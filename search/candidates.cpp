@@ -153,6 +153,20 @@ void drop_fouls(Engine& e, CandidateList& list) {
     if (list.count == 0) list.entries[0].x = -1;
 }
 
+// The near cells for list_near_cells, at most `room`; returns how many.
+int near_cells(Engine& e, Candidate* out, int room) {
+    int n = 0;
+    for (int y = e.area.y_min; y <= e.area.y_max; ++y) {
+        for (int x = e.area.x_min; x <= e.area.x_max; ++x) {
+            const Cell& c = e.cells[x][y];
+            if (!near_empty(c) || !may_take(e, x, y)) continue;
+            out[n++] = Candidate{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0};
+            if (n == room) return n;
+        }
+    }
+    return n;
+}
+
 template <class LinePriority>
 void scan_area(const Engine& e, CandidateList& list, bool stored, int stored_x, int stored_y, bool& complete) {
     const LinePriority line_priority(e);
@@ -282,16 +296,8 @@ void sort_candidates(CandidateList& list) {
     std::memcpy(entries, sorted, n * sizeof(Candidate));
 }
 
-void list_near_cells(Engine& e, CandidateList& list) {
-    list.count = 0;
-    for (int y = e.area.y_min; y <= e.area.y_max; ++y) {
-        for (int x = e.area.x_min; x <= e.area.x_max; ++x) {
-            const Cell& c = e.cells[x][y];
-            if (!near_empty(c) || !may_take(e, x, y)) continue;
-            list.entries[list.count++] = Candidate{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0};
-            if (list.count == MAX_CANDIDATES) return;
-        }
-    }
-}
+void list_near_cells(Engine& e, CandidateList& list) { list.count = near_cells(e, list.entries, MAX_CANDIDATES); }
+
+void list_near_cells(Engine& e, RootMoveList& list) { list.count = near_cells(e, list.entries, MAX_ROOT_MOVES); }
 
 }  // namespace vantrel

@@ -25,6 +25,17 @@ struct CandidateList {
     int count = 0;
 };
 
+// Every cell of the largest board.
+inline constexpr int MAX_ROOT_MOVES = MAX_BOARD_SIZE * MAX_BOARD_SIZE;
+
+// The moves of an analysis search's root, listed once a search: room for
+// every cell of the board, so that none is dropped however crowded the
+// board. Four times a node's list, so never one per node.
+struct RootMoveList {
+    Candidate entries[MAX_ROOT_MOVES];
+    int count = 0;
+};
+
 // Ordering priority of the empty cell (x, y), engine coordinates, 0..121;
 // the same for either side.
 int cell_priority(const Engine& e, int x, int y);
@@ -42,7 +53,9 @@ void sort_candidates(CandidateList& list);
 
 // The searches' fallback when the list comes out empty: every empty cell of
 // the search rectangle next to a stone (near1 or near2), scan order, priority 0.
-// In renju black's fouls are left out.
+// In renju black's fouls are left out. A node's list stops at MAX_CANDIDATES
+// cells; a root list holds them all.
 void list_near_cells(Engine& e, CandidateList& list);
+void list_near_cells(Engine& e, RootMoveList& list);
 
 }  // namespace vantrel

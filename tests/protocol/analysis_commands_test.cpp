@@ -12,6 +12,7 @@
 #include <string>
 
 #include "protocol/reply_lines.h"
+#include "search/candidates.h"
 #include "session.h"
 
 namespace vantrel::testing {
@@ -221,8 +222,7 @@ TEST_F(Analysis, DefencePlaysTheMoveThatMakesFive) {
 // Black to move against white's four down column 7 (five point 7,6): the
 // one block is both the defence and the only balancing move.
 TEST_F(Analysis, DefenceAndBalanceBlockAFour) {
-    const std::string position =
-        "yxboard\n0,0,1\n7,7,2\n14,0,1\n7,8,2\n0,14,1\n7,9,2\n7,11,1\n7,10,2\ndone\n";
+    const std::string position = "yxboard\n0,0,1\n7,7,2\n14,0,1\n7,8,2\n0,14,1\n7,9,2\n7,11,1\n7,10,2\ndone\n";
     s.send(position);
     const Lines out = s.send("yxsearchdefend\n");
     EXPECT_EQ(answers(out), Lines{"7,6"});
@@ -257,6 +257,30 @@ TEST_F(Analysis, BalanceNeverPlaysAStoneThatMakesFive) {
     ASSERT_EQ(std::sscanf(two[0].c_str(), "%d,%d %d,%d", &a.x, &a.y, &b.x, &b.y), 4) << two[0];
     EXPECT_LT(line_through(s, a), 5) << two[0];
     EXPECT_LT(line_through(s, b), 5) << two[0];
+}
+
+// A crowded 20x20 board: stones three apart over rows 0 to 15 (no shape
+// among them), more than a node's 256 cells near them, and white's four on
+// the last row, whose one block (9,19) comes after all of them in scan
+// order. The defence lists every near cell, so it finds the block.
+TEST_F(Analysis, DefenceScoresEveryNearCellOfACrowdedBoard) {
+    std::string block = "START 20\nyxboard\n4,19,1\n5,19,2\n6,19,2\n7,19,2\n8,19,2\n19,19,2\n";
+    int black = 1;
+    for (int y = 0; y <= 15; y += 3)
+        for (int x = 0; x < 20; x += 3) {
+            block += std::to_string(x) + ',' + std::to_string(y) + (black < 24 ? ",1\n" : ",2\n");
+            ++black;
+        }
+    block += "done\n";
+    ASSERT_EQ(black, 1 + 42);  // 24 stones each
+    s.send(block);
+    ASSERT_EQ(s.front.game.engine->move_count, 48);
+    const Lines out = s.send("yxsearchdefend\n");
+    EXPECT_EQ(answers(out), Lines{"9,19"});
+    const std::vector<BoardPoint> lost = lost_moves(out);
+    EXPECT_GT(lost.size(), static_cast<std::size_t>(MAX_CANDIDATES));
+    EXPECT_TRUE(is_listed(lost, {9, 18}));
+    EXPECT_TRUE(is_listed(lost, {3, 19}));
 }
 
 // The tables: today's size without a setting; hash_size in kilobytes,
