@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "protocol/brain_turn.h"
 #include "protocol/reply_lines.h"
+#include "protocol/request_steps.h"
 #include "search/candidates.h"
 #include "search/fallback_move.h"
 #include "search/root_scores.h"

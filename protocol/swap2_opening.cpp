@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "protocol/request_steps.h"
 #include "protocol/turn_budget.h"
 #include "search/fallback_move.h"
 #include "search/iterative_deepening.h"
@@ -202,9 +203,9 @@ std::string swap2_reply(const Swap2Decision& decision) {
 void answer_swap2(const SearchRequest& r) {
     Game& g = *r.game;
     Engine& e = *g.engine;
-    e.max_depth = r.max_depth;
-    e.node_limit = r.node_limit;
-    e.stop_request = r.stop;
+    // The request's depth, node limit and stop request; the decision keeps
+    // its own clock (each of its searches sets its turn time).
+    apply_limits(r);
     const Swap2Decision d = decide_swap2(e, swap2_budget_ms(r.budget));
     for (int i = 0; i < d.count; ++i) g.place_stone(d.points[i]);
     // The colour the answer took, or white when the opponent still chooses:

@@ -1,0 +1,59 @@
+// A request's limits on the engine, and its answer on the game.
+#include "protocol/request_steps.h"
+
+#include <algorithm>
+#include <string>
+
+#include "protocol/reply_lines.h"
+
+namespace vantrel {
+namespace {
+
+bool left_out(const SearchRequest& r, BoardPoint p) {
+    return std::any_of(r.excluded.begin(), r.excluded.end(), [&](BoardPoint b) { return b.x == p.x && b.y == p.y; });
+}
+
+}  // namespace
+
+DeepeningOptions apply_limits(const SearchRequest& r) {
+    Engine& e = *r.game->engine;
+    e.turn_time_ms = r.budget.turn_time_ms;
+    e.max_depth = r.max_depth;
+    e.node_limit = r.node_limit;
+    e.stop_request = r.stop;
+    DeepeningOptions options;
+    options.stop_margin_ms = r.budget.stop_margin_ms;
+    options.started_ms = r.started_ms;
+    options.until_stopped = r.until_stopped;
+    for (const BoardPoint& p : r.excluded)
+        if (r.game->on_board(p))
+            options.excluded.push_back(
+                Point{static_cast<std::uint8_t>(p.x + MARGIN), static_cast<std::uint8_t>(p.y + MARGIN)});
+    return options;
+}
+
+BoardPoint first_free_point(const SearchRequest& r) {
+    const Game& g = *r.game;
+    BoardPoint any{-1, -1};
+    for (int y = 0; y < g.board_height; ++y)
+        for (int x = 0; x < g.board_width; ++x)
+            if (g.is_free({x, y})) {
+                if (!left_out(r, {x, y})) return {x, y};
+                if (any.x < 0) any = {x, y};
+            }
+    return any;
+}
+
+void place_and_answer(const SearchRequest& r, std::span<const BoardPoint> points) {
+    std::string text;
+    for (BoardPoint p : points) {
+        if (!r.game->is_free(p) || left_out(r, p)) p = first_free_point(r);
+        if (p.x < 0) break;
+        r.game->place_stone(p);
+        if (!text.empty()) text += ' ';
+        text += point_text(p);
+    }
+    r.reply(text);
+}
+
+}  // namespace vantrel
