@@ -28,31 +28,25 @@ bool keeps(const Engine& e, const DeepeningOptions& o, int x, int y, bool fives)
 }
 
 // The root moves the search would try, best first, without those left out
-// (and, without `fives`, without the moves that make five): the
-// candidates, else every cell near a stone, however many, else the fallback
-// point (the centre of an empty board). At most `limit`; never black's foul
-// in renju.
+// (and, without `fives`, without the moves that make five): the root's
+// moves (list_root_moves), else every cell near a stone, however many, else
+// the fallback point (the centre of an empty board). At most `limit`; never
+// black's foul in renju.
 std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, bool near_cells, int limit, bool fives) {
     std::vector<Point> moves;
-    const auto take = [&](const Candidate* entries, int count) {
-        for (int i = 0; i < count && static_cast<int>(moves.size()) < limit; ++i)
-            if (keeps(e, o, entries[i].x, entries[i].y, fives))
+    RootMoveList list;
+    const auto take = [&] {
+        for (int i = 0; i < list.count && static_cast<int>(moves.size()) < limit; ++i)
+            if (keeps(e, o, list.entries[i].x, list.entries[i].y, fives))
                 moves.push_back(
-                    Point{static_cast<std::uint8_t>(entries[i].x), static_cast<std::uint8_t>(entries[i].y)});
+                    Point{static_cast<std::uint8_t>(list.entries[i].x), static_cast<std::uint8_t>(list.entries[i].y)});
     };
-    int candidates = 0;
-    if (!near_cells) {
-        CandidateList list;
-        generate_candidates(e, list);
-        sort_candidates(list);
-        candidates = list.count;
-        take(list.entries, list.count);
-    }
-    // Candidates cut down to a five point leave nothing once fives are out.
-    if (moves.empty() && (candidates == 0 || !fives)) {
-        RootMoveList list;
+    list_root_moves(e, list, near_cells);
+    take();
+    // Candidates all left out, or cut down to a five point once fives are.
+    if (moves.empty() && !near_cells) {
         list_near_cells(e, list);
-        take(list.entries, list.count);
+        take();
     }
     if (moves.empty()) {
         const Point p = fallback_move(e);

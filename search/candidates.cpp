@@ -5,6 +5,7 @@
 // holds what a sort-and-truncate of the full list would keep, in scan order.
 #include "search/candidates.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -299,5 +300,17 @@ void sort_candidates(CandidateList& list) {
 void list_near_cells(Engine& e, CandidateList& list) { list.count = near_cells(e, list.entries, MAX_CANDIDATES); }
 
 void list_near_cells(Engine& e, RootMoveList& list) { list.count = near_cells(e, list.entries, MAX_ROOT_MOVES); }
+
+void list_root_moves(Engine& e, RootMoveList& list, bool every_near_cell) {
+    if (!every_near_cell) {
+        CandidateList candidates;
+        generate_candidates(e, candidates);
+        sort_candidates(candidates);
+        std::copy_n(candidates.entries, candidates.count, list.entries);
+        list.count = candidates.count;
+        if (list.count > 0) return;
+    }
+    list_near_cells(e, list);
+}
 
 }  // namespace vantrel

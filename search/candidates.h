@@ -58,4 +58,10 @@ void sort_candidates(CandidateList& list);
 void list_near_cells(Engine& e, CandidateList& list);
 void list_near_cells(Engine& e, RootMoveList& list);
 
+// The root's moves in the order a search tries them: the candidates, sorted
+// (the forced replies when a five or an open four is on the board), else,
+// or with `every_near_cell`, every near cell in scan order. Never black's
+// foul in renju. Empty when no cell is near a stone (an empty board).
+void list_root_moves(Engine& e, RootMoveList& list, bool every_near_cell);
+
 }  // namespace vantrel
