@@ -27,11 +27,6 @@ private:
     int side_;
 };
 
-bool playable_empty(const Engine& e, int x, int y) {
-    return x >= MARGIN && y >= MARGIN && x < e.board_width + MARGIN && y < e.board_height + MARGIN &&
-           e.cells[x][y].state == EMPTY;
-}
-
 // With black's stone on (x, y): whether its line d is a real three. One more
 // black stone on that line must make a straight four that holds the stone,
 // so the point lies within three cells with nothing but black stones

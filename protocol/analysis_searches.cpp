@@ -17,14 +17,10 @@
 namespace vantrel {
 namespace {
 
-bool is_left_out(const DeepeningOptions& o, int x, int y) {
-    return std::any_of(o.excluded.begin(), o.excluded.end(), [&](Point p) { return p.x == x && p.y == y; });
-}
-
 // Whether a listed move is one of the root moves.
 bool keeps(const Engine& e, const DeepeningOptions& o, int x, int y, bool fives) {
     const Point m{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
-    return !is_left_out(o, x, y) && (fives || !makes_five(e, m));
+    return !contains(o.excluded, m) && (fives || !makes_five(e, m));
 }
 
 // The root moves the search would try, best first, without those left out

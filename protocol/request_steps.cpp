@@ -1,19 +1,11 @@
 // A request's limits on the engine, and its answer on the game.
 #include "protocol/request_steps.h"
 
-#include <algorithm>
 #include <string>
 
 #include "protocol/reply_lines.h"
 
 namespace vantrel {
-namespace {
-
-bool left_out(const SearchRequest& r, BoardPoint p) {
-    return std::any_of(r.excluded.begin(), r.excluded.end(), [&](BoardPoint b) { return b.x == p.x && b.y == p.y; });
-}
-
-}  // namespace
 
 DeepeningOptions apply_limits(const SearchRequest& r) {
     Engine& e = *r.game->engine;
@@ -38,7 +30,7 @@ BoardPoint first_free_point(const SearchRequest& r) {
     for (int y = 0; y < g.board_height; ++y)
         for (int x = 0; x < g.board_width; ++x)
             if (g.is_free({x, y})) {
-                if (!left_out(r, {x, y})) return {x, y};
+                if (!contains(r.excluded, BoardPoint{x, y})) return {x, y};
                 if (any.x < 0) any = {x, y};
             }
     return any;
@@ -47,7 +39,7 @@ BoardPoint first_free_point(const SearchRequest& r) {
 void place_and_answer(const SearchRequest& r, std::span<const BoardPoint> points) {
     std::string text;
     for (BoardPoint p : points) {
-        if (!r.game->is_free(p) || left_out(r, p)) p = first_free_point(r);
+        if (!r.game->is_free(p) || contains(r.excluded, p)) p = first_free_point(r);
         if (p.x < 0) break;
         r.game->place_stone(p);
         if (!text.empty()) text += ' ';

@@ -28,10 +28,6 @@ inline constexpr int MIN_SCANNED_PRIORITY = 2;
 // four is kept (such a cell always scores at least 15).
 inline constexpr int MIN_FOUR_REPLY_PRIORITY = 1;
 
-inline bool playable(const Engine& e, int x, int y) {
-    return x >= MARGIN && x < MARGIN + e.board_width && y >= MARGIN && y < MARGIN + e.board_height;
-}
-
 // Appends a candidate, keeping the list within its size. When the list is
 // full the newcomer replaces the latest-listed entry of the lowest priority,
 // if it beats that priority; a tie goes to the entry listed first. Returns
@@ -211,8 +207,7 @@ void generate_candidates(Engine& e, CandidateList& list) {
     // A false match of both check words could point the stored move at a
     // stone or off the board; such a move must never reach make.
     int stored_x = 0, stored_y = 0;
-    const bool stored = e.hash.stored_move(stored_x, stored_y) && playable(e, stored_x, stored_y) &&
-                        e.cells[stored_x][stored_y].state == EMPTY;
+    const bool stored = e.hash.stored_move(stored_x, stored_y) && playable_empty(e, stored_x, stored_y);
     if (stored) {
         list.entries[0] =
             Candidate{static_cast<std::int16_t>(stored_x), static_cast<std::int16_t>(stored_y), STORED_MOVE_PRIORITY};

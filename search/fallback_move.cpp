@@ -7,11 +7,6 @@
 
 namespace vantrel {
 
-bool playable_empty(const Engine& e, int x, int y) {
-    return x >= MARGIN && y >= MARGIN && x < e.board_width + MARGIN && y < e.board_height + MARGIN &&
-           e.cells[x][y].state == EMPTY;
-}
-
 Point fallback_move(Engine& e) {
     RootMoveList list;
     list_root_moves(e, list, false);

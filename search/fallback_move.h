@@ -8,9 +8,6 @@
 
 namespace vantrel {
 
-// Whether (x, y), engine coordinates, is an empty cell of the playing area.
-bool playable_empty(const Engine& e, int x, int y);
-
 // The first of the root's moves in the order the search would try them
 // (list_root_moves: candidates by priority, or the cells next to a stone
 // when there are none), else the empty cell nearest the centre point

@@ -3,6 +3,7 @@
 #include "search/five_defences.h"
 
 #include <cassert>
+#include <span>
 #include <utility>
 
 #include "board/pattern_tables.h"
@@ -22,9 +23,8 @@ inline constexpr int MAX_TRIED = 16;
 static_assert(MAX_TRIED >= 1 + 2 * DIRECTIONS);
 
 void add_once(Point (&out)[MAX_TRIED], int& n, int x, int y) {
-    for (int i = 0; i < n; ++i)
-        if (out[i].x == x && out[i].y == y) return;
-    if (n < MAX_TRIED) out[n++] = Point{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+    const Point p{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+    if (n < MAX_TRIED && !contains(std::span(out, n), p)) out[n++] = p;
 }
 
 // The cell past the end of the attacker's run from (x, y) along (dx, dy),

@@ -29,9 +29,7 @@ struct ScoredSequence {
 // after the move would tell: the engine keeps five points, not the fives
 // on the board, so a search of the position after a five plays on as if
 // the game had not ended.
-inline bool makes_five(const Engine& e, Point move) {
-    return e.cells[move.x][move.y].status[e.side] == STATUS_FIVE;
-}
+inline bool makes_five(const Engine& e, Point move) { return e.cells[move.x][move.y].status[e.side] == STATUS_FIVE; }
 
 // A sequence's score read steadily across iterations: an odd depth ends on
 // the root side's move and an even one on the other's, which tilts a score

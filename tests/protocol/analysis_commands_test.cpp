@@ -27,10 +27,6 @@ Lines answers(const Lines& out) {
     return kept;
 }
 
-bool is_listed(const std::vector<BoardPoint>& points, BoardPoint p) {
-    return std::any_of(points.begin(), points.end(), [&](BoardPoint b) { return b.x == p.x && b.y == p.y; });
-}
-
 BoardPoint point_of(const std::string& text) {
     BoardPoint p;
     EXPECT_EQ(std::sscanf(text.c_str(), "%d,%d", &p.x, &p.y), 2) << text;
@@ -68,8 +64,8 @@ TEST(AnalysisCommands, WholeWordsBeforePrefixes) {
     EXPECT_EQ(s.front.blocked.size(), 3u);
     s.send("yxblockundo\n1,1\n9,9\ndone\n");
     ASSERT_EQ(s.front.blocked.size(), 2u);
-    EXPECT_TRUE(is_listed(s.front.blocked, {2, 2}));
-    EXPECT_TRUE(is_listed(s.front.blocked, {3, 3}));
+    EXPECT_TRUE(contains(s.front.blocked, {2, 2}));
+    EXPECT_TRUE(contains(s.front.blocked, {3, 3}));
     s.send("yxblockreset\n");
     EXPECT_TRUE(s.front.blocked.empty());
     EXPECT_EQ(s.send("yxblockresetting\nyxnbestx 3\n"), (Lines{"UNKNOWN command", "UNKNOWN command"}));
@@ -153,7 +149,7 @@ TEST_F(Analysis, BlockedPointsAreNeverChosen) {
         s.send(position);
         const Lines moves = answers(s.send(command));
         ASSERT_EQ(moves.size(), 1u);
-        EXPECT_FALSE(is_listed(s.front.blocked, point_of(moves[0]))) << moves[0];
+        EXPECT_FALSE(contains(s.front.blocked, point_of(moves[0]))) << moves[0];
     }
 }
 
@@ -179,11 +175,11 @@ TEST_F(Analysis, DefenceNamesTheLostMovesAndPlaysABlock) {
     const Lines moves = answers(out);
     ASSERT_EQ(moves.size(), 1u);
     const BoardPoint played = point_of(moves[0]);
-    EXPECT_FALSE(is_listed(lost, played));
-    EXPECT_TRUE(is_listed({{5, 7}, {9, 7}, {4, 7}, {10, 7}}, played)) << moves[0];
+    EXPECT_FALSE(contains(lost, played));
+    EXPECT_TRUE(contains(std::vector<BoardPoint>{{5, 7}, {9, 7}, {4, 7}, {10, 7}}, played)) << moves[0];
     EXPECT_GT(lost.size(), 5u);
-    EXPECT_FALSE(is_listed(lost, {5, 7}));
-    EXPECT_FALSE(is_listed(lost, {9, 7}));
+    EXPECT_FALSE(contains(lost, {5, 7}));
+    EXPECT_FALSE(contains(lost, {9, 7}));
 }
 
 // The longest line of one player's stones through the stone at p.
@@ -214,9 +210,9 @@ TEST_F(Analysis, DefencePlaysTheMoveThatMakesFive) {
     const Lines out = s.send("yxsearchdefend\n");
     const std::vector<BoardPoint> lost = lost_moves(out);
     EXPECT_EQ(answers(out), Lines{"7,3"});
-    EXPECT_FALSE(is_listed(lost, {7, 3}));
-    EXPECT_FALSE(is_listed(lost, {7, 7}));
-    EXPECT_TRUE(is_listed(lost, {6, 4})) << "white's five answers it";
+    EXPECT_FALSE(contains(lost, {7, 3}));
+    EXPECT_FALSE(contains(lost, {7, 7}));
+    EXPECT_TRUE(contains(lost, {6, 4})) << "white's five answers it";
 }
 
 // Black to move against white's four down column 7 (five point 7,6): the
@@ -227,8 +223,8 @@ TEST_F(Analysis, DefenceAndBalanceBlockAFour) {
     const Lines out = s.send("yxsearchdefend\n");
     EXPECT_EQ(answers(out), Lines{"7,6"});
     const std::vector<BoardPoint> lost = lost_moves(out);
-    EXPECT_FALSE(is_listed(lost, {7, 6}));
-    for (const BoardPoint p : {BoardPoint{6, 6}, BoardPoint{8, 10}, BoardPoint{1, 1}}) EXPECT_TRUE(is_listed(lost, p));
+    EXPECT_FALSE(contains(lost, {7, 6}));
+    for (const BoardPoint p : {BoardPoint{6, 6}, BoardPoint{8, 10}, BoardPoint{1, 1}}) EXPECT_TRUE(contains(lost, p));
     s.send(position);
     EXPECT_EQ(answers(s.send("yxbalanceone 0\n")), Lines{"7,6"});
 }
@@ -279,8 +275,8 @@ TEST_F(Analysis, DefenceScoresEveryNearCellOfACrowdedBoard) {
     EXPECT_EQ(answers(out), Lines{"9,19"});
     const std::vector<BoardPoint> lost = lost_moves(out);
     EXPECT_GT(lost.size(), static_cast<std::size_t>(MAX_CANDIDATES));
-    EXPECT_TRUE(is_listed(lost, {9, 18}));
-    EXPECT_TRUE(is_listed(lost, {3, 19}));
+    EXPECT_TRUE(contains(lost, {9, 18}));
+    EXPECT_TRUE(contains(lost, {3, 19}));
 }
 
 // The tables: today's size without a setting; hash_size in kilobytes,

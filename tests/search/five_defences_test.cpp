@@ -73,8 +73,8 @@ TEST(CaroFiveDefences, ThePointOrJustPastTheEndOfAFiveBlockedAtTheOtherEnd) {
         EXPECT_EQ(defences_under({"OOOO.X......", "............", "X.X.X.......", "............"}, rule),
                   (std::vector<Cellxy>{{4, 0}}));
         // Fives in two directions through one point: only that point.
-        EXPECT_EQ(defences_under({"XOOOO.......", ".....O......", ".....O......", ".....O......",
-                                  ".....O......", ".....X......", "X.X.X.X.X.X."},
+        EXPECT_EQ(defences_under({"XOOOO.......", ".....O......", ".....O......", ".....O......", ".....O......",
+                                  ".....X......", "X.X.X.X.X.X."},
                                  rule),
                   (std::vector<Cellxy>{{5, 0}}));
     }
@@ -91,8 +91,7 @@ TEST(CaroFiveDefences, OneStoneStopsTwoFivePoints) {
                   (std::vector<Cellxy>{{3, 0}, {8, 0}}));
         EXPECT_EQ(defences_under({"....OOOO.X..", "............", "X.X.X.......", "............"}, rule),
                   (std::vector<Cellxy>{{3, 0}}));
-        EXPECT_TRUE(
-            defences_under({"....OOOO....", "............", "X.X.X.X.....", "............"}, rule).empty());
+        EXPECT_TRUE(defences_under({"....OOOO....", "............", "X.X.X.X.....", "............"}, rule).empty());
     }
 }
 

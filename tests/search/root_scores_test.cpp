@@ -82,9 +82,8 @@ TEST(RootScores, APairEndsAtItsFirstFive) {
         SCOPED_TRACE(rule_name(rule));
         auto e = engine_from_picture(FIVES);
         e->set_rule(rule);
-        std::vector<ScoredSequence> pairs = {{{at(5, 1), at(4, 7)}, 2},
-                                             {{at(12, 12), at(4, 7)}, 2},
-                                             {{at(4, 7), at(12, 12)}, 2}};
+        std::vector<ScoredSequence> pairs = {
+            {{at(5, 1), at(4, 7)}, 2}, {{at(12, 12), at(4, 7)}, 2}, {{at(4, 7), at(12, 12)}, 2}};
         score(*e, pairs);
         EXPECT_EQ(pairs[0].score, WINS_AT_ONCE);
         EXPECT_EQ(pairs[1].score, -(WIN_SCORE - 2)) << "X's five answers the quiet move";
