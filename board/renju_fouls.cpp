@@ -65,7 +65,7 @@ bool black_foul(Engine& e, int x, int y) {
 }
 
 int forbidden_points(Engine& e, Point* out) {
-    if (e.rule != Rule::Renju) return 0;
+    if (!has_fouls(e.rule, BLACK)) return 0;
     int n = 0;
     for (int y = MARGIN; y < e.board_height + MARGIN; ++y)
         for (int x = MARGIN; x < e.board_width + MARGIN; ++x)

@@ -227,7 +227,7 @@ void generate_candidates(Engine& e, CandidateList& list) {
     if (own[STATUS_FIVE] > 0) {
         cut_to_forced(e, list, e.side, STATUS_FIVE, complete, stored);
     } else if (opp[STATUS_FIVE] > 0) {
-        if (caro_rule(e))
+        if (five_needs_open_end(e.rule))
             cut_to_caro_defences(e, list);
         else
             cut_to_forced(e, list, e.other, STATUS_FIVE, complete, stored);

@@ -11,8 +11,10 @@
 
 namespace vantrel {
 
-// Whether the rule lets a five be stopped other than on its point.
-inline bool caro_rule(const Engine& e) { return e.rule == Rule::Caro || e.rule == Rule::CaroExact; }
+// Whether the game's rule lets a five be stopped other than on its point
+// (five_needs_open_end): the outcome check's and the threat search's
+// question.
+inline bool caro_rule(const Engine& e) { return five_needs_open_end(e.rule); }
 
 // At most two stones stop every five point of the opponent. Such a stone
 // stops the first five point P, and a stone stops the five that P makes
