@@ -17,30 +17,28 @@
 namespace vantrel {
 namespace {
 
-// Whether a listed move is one of the root moves.
-bool keeps(const Engine& e, const DeepeningOptions& o, int x, int y, bool fives) {
-    const Point m{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
-    return !contains(o.excluded, m) && (fives || !makes_five(e, m));
-}
+// Where a root's moves come from, and whether those that make five count.
+enum class Listed { Candidates, NearCells };
+enum class Fives { Kept, LeftOut };
 
 // The root moves the search would try, best first, without those left out
-// (and, without `fives`, without the moves that make five): the root's
-// moves (list_root_moves), else every cell near a stone, however many, else
-// the fallback point (the centre of an empty board). At most `limit`; never
+// (and the moves that make five, when they are): the root's moves
+// (list_root_moves), else every cell near a stone, however many, else the
+// fallback point (the centre of an empty board). At most `limit`; never
 // black's foul in renju.
-std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, bool near_cells, int limit, bool fives) {
+std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, Listed listed, int limit, Fives fives) {
     std::vector<Point> moves;
     RootMoveList list;
     const auto take = [&] {
-        for (int i = 0; i < list.count && static_cast<int>(moves.size()) < limit; ++i)
-            if (keeps(e, o, list.entries[i].x, list.entries[i].y, fives))
-                moves.push_back(
-                    Point{static_cast<std::uint8_t>(list.entries[i].x), static_cast<std::uint8_t>(list.entries[i].y)});
+        for (int i = 0; i < list.count && static_cast<int>(moves.size()) < limit; ++i) {
+            const Point m{static_cast<std::uint8_t>(list.entries[i].x), static_cast<std::uint8_t>(list.entries[i].y)};
+            if (!contains(o.excluded, m) && (fives == Fives::Kept || !makes_five(e, m))) moves.push_back(m);
+        }
     };
-    list_root_moves(e, list, near_cells);
+    list_root_moves(e, list, listed == Listed::NearCells);
     take();
     // Candidates all left out, or cut down to a five point once fives are.
-    if (moves.empty() && !near_cells) {
+    if (moves.empty() && listed == Listed::Candidates) {
         list_near_cells(e, list);
         take();
     }
@@ -70,13 +68,13 @@ void answer_balance(const SearchRequest& r) {
     std::vector<ScoredSequence> sequences;
     // A stone that makes five ends the game: a move or pair with one leaves
     // no position to balance, and is never listed.
+    const auto moves = [&](int limit) { return root_moves(e, options, Listed::Candidates, limit, Fives::LeftOut); };
     if (r.kind == SearchKind::BalanceOne) {
-        for (const Point m : root_moves(e, options, false, MAX_ROOT_MOVES, false)) sequences.push_back({{m, {}}, 1});
+        for (const Point m : moves(MAX_ROOT_MOVES)) sequences.push_back({{m, {}}, 1});
     } else {
-        for (const Point m : root_moves(e, options, false, BALANCE_TWO_MOVES, false)) {
+        for (const Point m : moves(BALANCE_TWO_MOVES)) {
             e.make(m.x, m.y);
-            for (const Point reply : root_moves(e, options, false, BALANCE_TWO_MOVES, false))
-                sequences.push_back({{m, reply}, 2});
+            for (const Point reply : moves(BALANCE_TWO_MOVES)) sequences.push_back({{m, reply}, 2});
             e.undo();
         }
     }
@@ -105,16 +103,17 @@ void answer_defence(const SearchRequest& r) {
     // fours is refuted before any search, and stays last until the search
     // scores it.
     start_clock(e, options, options.started_ms.value_or(clock_ms(e)));
-    for (const Point m : root_moves(e, options, true, MAX_ROOT_MOVES, true)) {
+    for (const Point m : root_moves(e, options, Listed::NearCells, MAX_ROOT_MOVES, Fives::Kept)) {
+        const bool five = makes_five(e, m);
         bool lost = false;
-        if (!makes_five(e, m)) {
+        if (!five) {
             e.make(m.x, m.y);
             e.threat_budget = THREAT_BUDGET;
             lost = threat_search(e) > 0;
             e.undo();
         }
         if (lost) r.reply(realtime_line(Realtime::Lose, protocol_point(m)));
-        const int score = makes_five(e, m) ? WIN_SCORE - 1 : lost ? -WIN_SCORE : 0;
+        const int score = five ? WIN_SCORE - 1 : lost ? -WIN_SCORE : 0;
         sequences.push_back({{m, {}}, 1, score, score});
         named.push_back(lost);
     }
