@@ -28,9 +28,10 @@ struct CandidateList {
 // Every cell of the largest board.
 inline constexpr int MAX_ROOT_MOVES = MAX_BOARD_SIZE * MAX_BOARD_SIZE;
 
-// The moves of an analysis search's root, listed once a search: room for
-// every cell of the board, so that none is dropped however crowded the
-// board. Four times a node's list, so never one per node.
+// A root's moves (the analysis searches', the fallback move's), listed once
+// a search: room for every cell of the board, so that none is dropped
+// however crowded the board. Four times a node's list, so never one per
+// node.
 struct RootMoveList {
     Candidate entries[MAX_ROOT_MOVES];
     int count = 0;
