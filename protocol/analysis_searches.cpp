@@ -37,9 +37,15 @@ std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, Listed liste
     };
     list_root_moves(e, list, listed == Listed::NearCells);
     take();
-    // Candidates all left out, or cut down to a five point once fives are.
+    // Candidates all left out, or cut down to a five point once fives are:
+    // the near cells stand in, ordered by the candidates' priority, so that
+    // a short list takes the cells where the play is, not the top rows.
     if (moves.empty() && listed == Listed::Candidates) {
         list_near_cells(e, list);
+        for (int i = 0; i < list.count; ++i)
+            list.entries[i].priority = cell_priority(e, list.entries[i].x, list.entries[i].y);
+        std::stable_sort(list.entries, list.entries + list.count,
+                         [](const Candidate& a, const Candidate& b) { return compare_candidates(a, b) < 0; });
         take();
     }
     if (moves.empty()) {
