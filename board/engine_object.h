@@ -7,9 +7,11 @@
 // and change the board only through make and undo (make_unmake.cpp).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <ranges>
 
 #include "board/board_geometry.h"
 #include "board/hash_store.h"
@@ -78,7 +80,14 @@ struct PvTable {
 // Protocol coordinates of a move handed back to the front end.
 struct BoardPoint {
     int x = -1, y = -1;
+    bool operator==(const BoardPoint&) const = default;
 };
+
+// Whether `points` (a container or span of either kind of point) holds p.
+template <class Points>
+bool contains(const Points& points, const std::ranges::range_value_t<Points>& p) {
+    return std::ranges::find(points, p) != std::ranges::end(points);
+}
 
 // Final: the operation table has exactly the six slots below, in this order.
 class Engine final {
@@ -213,5 +222,15 @@ private:
     int relookup(Cell& c, int index, int d, unsigned line, TypeChange* log);
     void flip_four(int index, int player);
 };
+
+// Whether (x, y), engine coordinates, is a cell of the playing area.
+inline bool playable(const Engine& e, int x, int y) {
+    return x >= MARGIN && x < e.board_width + MARGIN && y >= MARGIN && y < e.board_height + MARGIN;
+}
+
+// Whether (x, y), engine coordinates, is an empty cell of the playing area.
+inline bool playable_empty(const Engine& e, int x, int y) {
+    return playable(e, x, y) && e.cells[x][y].state == EMPTY;
+}
 
 }  // namespace vantrel

@@ -25,6 +25,7 @@ namespace vantrel {
 struct Point {
     std::uint8_t x = 0;
     std::uint8_t y = 0;
+    bool operator==(const Point&) const = default;
 };
 static_assert(sizeof(Point) == 2);
 

@@ -27,11 +27,6 @@ private:
     int side_;
 };
 
-bool playable_empty(const Engine& e, int x, int y) {
-    return x >= MARGIN && y >= MARGIN && x < e.board_width + MARGIN && y < e.board_height + MARGIN &&
-           e.cells[x][y].state == EMPTY;
-}
-
 // With black's stone on (x, y): whether its line d is a real three. One more
 // black stone on that line must make a straight four that holds the stone,
 // so the point lies within three cells with nothing but black stones
@@ -70,7 +65,7 @@ bool black_foul(Engine& e, int x, int y) {
 }
 
 int forbidden_points(Engine& e, Point* out) {
-    if (e.rule != Rule::Renju) return 0;
+    if (!has_fouls(e.rule, BLACK)) return 0;
     int n = 0;
     for (int y = MARGIN; y < e.board_height + MARGIN; ++y)
         for (int x = MARGIN; x < e.board_width + MARGIN; ++x)

@@ -25,7 +25,7 @@ inline bool foul_in_doubt(int black_status) {
 }
 
 // Whether the side to move is black in renju, whose moves may be fouls.
-inline bool black_fouls_apply(const Engine& e) { return e.rule == Rule::Renju && e.side == BLACK; }
+inline bool black_fouls_apply(const Engine& e) { return has_fouls(e.rule, e.side); }
 
 // Whether the side to move may play the empty playable cell (x, y): always,
 // except a black foul in renju. Cheap unless the cell's lines are in doubt.

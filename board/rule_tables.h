@@ -47,6 +47,14 @@ const char* rule_name(Rule rule);
 inline constexpr int BLACK = 0;
 inline constexpr int WHITE = 1;
 
+// What a rule does, for the parts of the engine that ask (the tables know it
+// line by line). Whether `player`'s moves may be fouls: renju's black.
+constexpr bool has_fouls(Rule rule, int player) { return rule == Rule::Renju && player == BLACK; }
+// Whether a five wins only with an end not blocked by the opponent: caro's.
+// Then a five is stopped on its point or, when one end is blocked already,
+// just past the other end.
+constexpr bool five_needs_open_end(Rule rule) { return rule == Rule::Caro || rule == Rule::CaroExact; }
+
 // Line types of the rule games beyond free-style's 0..9: black's lines in
 // renju that make an overline, or two fours on the one line (two different
 // fives that one more stone each would make). Both make the move a foul.

@@ -48,8 +48,6 @@ bool read_points(C& c, std::vector<BoardPoint>& points) {
     }
 }
 
-bool same_point(BoardPoint a, BoardPoint b) { return a.x == b.x && a.y == b.y; }
-
 // Sets the position, the side of the stones marked 1 to move; no search, and
 // no reply unless the block cannot be a position (which changes nothing).
 Flow on_yxboard(C& c, std::string_view) {
@@ -115,15 +113,14 @@ Flow on_yxblock(C& c, std::string_view) {
     std::vector<BoardPoint> points;
     const bool complete = read_points(c, points);
     for (const BoardPoint p : points)
-        if (std::none_of(c.blocked.begin(), c.blocked.end(), [&](BoardPoint b) { return same_point(b, p); }))
-            c.blocked.push_back(p);
+        if (!contains(c.blocked, p)) c.blocked.push_back(p);
     return complete ? Flow::Continue : Flow::EndOfInput;
 }
 
 Flow on_yxblockundo(C& c, std::string_view) {
     std::vector<BoardPoint> points;
     const bool complete = read_points(c, points);
-    for (const BoardPoint p : points) std::erase_if(c.blocked, [&](BoardPoint b) { return same_point(b, p); });
+    for (const BoardPoint p : points) std::erase(c.blocked, p);
     return complete ? Flow::Continue : Flow::EndOfInput;
 }
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "protocol/brain_turn.h"
 #include "protocol/reply_lines.h"
+#include "protocol/request_steps.h"
 #include "search/candidates.h"
 #include "search/fallback_move.h"
 #include "search/root_scores.h"
@@ -17,25 +17,37 @@
 namespace vantrel {
 namespace {
 
-bool is_left_out(const DeepeningOptions& o, int x, int y) {
-    return std::any_of(o.excluded.begin(), o.excluded.end(), [&](Point p) { return p.x == x && p.y == y; });
-}
+// Where a root's moves come from, and whether those that make five count.
+enum class Listed { Candidates, NearCells };
+enum class Fives { Kept, LeftOut };
 
-// The root moves the search would try, best first, without those left out:
-// the candidates, else every cell near a stone, else the fallback point (the
-// centre of an empty board). At most `limit`; never black's foul in renju.
-std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, bool near_cells, int limit) {
-    CandidateList list;
-    if (!near_cells) {
-        generate_candidates(e, list);
-        sort_candidates(list);
-    }
-    if (list.count == 0) list_near_cells(e, list);
+// The root moves the search would try, best first, without those left out
+// (and the moves that make five, when they are): the root's moves
+// (list_root_moves), else every cell near a stone, however many, else the
+// fallback point (the centre of an empty board). At most `limit`; never
+// black's foul in renju.
+std::vector<Point> root_moves(Engine& e, const DeepeningOptions& o, Listed listed, int limit, Fives fives) {
     std::vector<Point> moves;
-    for (int i = 0; i < list.count && static_cast<int>(moves.size()) < limit; ++i)
-        if (!is_left_out(o, list.entries[i].x, list.entries[i].y))
-            moves.push_back(
-                Point{static_cast<std::uint8_t>(list.entries[i].x), static_cast<std::uint8_t>(list.entries[i].y)});
+    RootMoveList list;
+    const auto take = [&] {
+        for (int i = 0; i < list.count && static_cast<int>(moves.size()) < limit; ++i) {
+            const Point m{static_cast<std::uint8_t>(list.entries[i].x), static_cast<std::uint8_t>(list.entries[i].y)};
+            if (!contains(o.excluded, m) && (fives == Fives::Kept || !makes_five(e, m))) moves.push_back(m);
+        }
+    };
+    list_root_moves(e, list, listed == Listed::NearCells);
+    take();
+    // Candidates all left out, or cut down to a five point once fives are:
+    // the near cells stand in, ordered by the candidates' priority, so that
+    // a short list takes the cells where the play is, not the top rows.
+    if (moves.empty() && listed == Listed::Candidates) {
+        list_near_cells(e, list);
+        for (int i = 0; i < list.count; ++i)
+            list.entries[i].priority = cell_priority(e, list.entries[i].x, list.entries[i].y);
+        std::stable_sort(list.entries, list.entries + list.count,
+                         [](const Candidate& a, const Candidate& b) { return compare_candidates(a, b) < 0; });
+        take();
+    }
     if (moves.empty()) {
         const Point p = fallback_move(e);
         if (p.x != 0) moves.push_back(p);
@@ -60,13 +72,15 @@ void answer_balance(const SearchRequest& r) {
     Engine& e = *r.game->engine;
     const DeepeningOptions options = apply_limits(r);
     std::vector<ScoredSequence> sequences;
+    // A stone that makes five ends the game: a move or pair with one leaves
+    // no position to balance, and is never listed.
+    const auto moves = [&](int limit) { return root_moves(e, options, Listed::Candidates, limit, Fives::LeftOut); };
     if (r.kind == SearchKind::BalanceOne) {
-        for (const Point m : root_moves(e, options, false, MAX_CANDIDATES)) sequences.push_back({{m, {}}, 1});
+        for (const Point m : moves(MAX_ROOT_MOVES)) sequences.push_back({{m, {}}, 1});
     } else {
-        for (const Point m : root_moves(e, options, false, BALANCE_TWO_MOVES)) {
+        for (const Point m : moves(BALANCE_TWO_MOVES)) {
             e.make(m.x, m.y);
-            for (const Point reply : root_moves(e, options, false, BALANCE_TWO_MOVES))
-                sequences.push_back({{m, reply}, 2});
+            for (const Point reply : moves(BALANCE_TWO_MOVES)) sequences.push_back({{m, reply}, 2});
             e.undo();
         }
     }
@@ -91,16 +105,21 @@ void answer_defence(const SearchRequest& r) {
     const DeepeningOptions options = apply_limits(r);
     std::vector<ScoredSequence> sequences;
     std::vector<bool> named;
-    // A move after which the opponent wins by fours is refuted before any
-    // search, and stays last until the search scores it.
+    // A move that makes five has won. One after which the opponent wins by
+    // fours is refuted before any search, and stays last until the search
+    // scores it.
     start_clock(e, options, options.started_ms.value_or(clock_ms(e)));
-    for (const Point m : root_moves(e, options, true, MAX_CANDIDATES)) {
-        e.make(m.x, m.y);
-        e.threat_budget = THREAT_BUDGET;
-        const bool lost = threat_search(e) > 0;
-        e.undo();
+    for (const Point m : root_moves(e, options, Listed::NearCells, MAX_ROOT_MOVES, Fives::Kept)) {
+        const bool five = makes_five(e, m);
+        bool lost = false;
+        if (!five) {
+            e.make(m.x, m.y);
+            e.threat_budget = THREAT_BUDGET;
+            lost = threat_search(e) > 0;
+            e.undo();
+        }
         if (lost) r.reply(realtime_line(Realtime::Lose, protocol_point(m)));
-        const int score = lost ? -WIN_SCORE : 0;
+        const int score = five ? WIN_SCORE - 1 : lost ? -WIN_SCORE : 0;
         sequences.push_back({{m, {}}, 1, score, score});
         named.push_back(lost);
     }

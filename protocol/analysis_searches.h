@@ -16,12 +16,14 @@ inline constexpr int BALANCE_TWO_MOVES = 10;
 
 // yxbalanceone / yxbalancetwo: the move, or the move and the reply, after
 // which the steady score for the side to move at the root is closest to the
-// request's target; placed and written on one line.
+// request's target; placed and written on one line. A stone that makes five
+// ends the game and leaves nothing to balance: neither search lists one
+// (when the candidates hold nothing else, the cells near a stone stand in).
 void answer_balance(const SearchRequest& r);
 
-// yxsearchdefend: every root move near a stone scored; those proven lost are
-// written as MESSAGE REALTIME LOSE as soon as they are; the best placed and
-// written.
+// yxsearchdefend: every root move near a stone scored (one that makes five
+// wins at once); those proven lost are written as MESSAGE REALTIME LOSE as
+// soon as they are; the best placed and written.
 void answer_defence(const SearchRequest& r);
 
 }  // namespace vantrel

@@ -1,38 +1,22 @@
-// Carrying out a search request: the opening point, the limits, the search
-// of the kind asked for, and the checks that keep every answer a legal point.
+// Carrying out a search request: the opening point, the full board, and the
+// search of the kind asked for (the steps all kinds share are in
+// request_steps.h).
 #include "protocol/brain_turn.h"
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "protocol/analysis_searches.h"
 #include "protocol/reply_lines.h"
+#include "protocol/request_steps.h"
 #include "protocol/swap2_opening.h"
 #include "search/forced_line.h"
-#include "search/strong_profile.h"
 
 namespace vantrel {
 namespace {
-
-bool left_out(const SearchRequest& r, BoardPoint p) {
-    return std::any_of(r.excluded.begin(), r.excluded.end(), [&](BoardPoint b) { return b.x == p.x && b.y == p.y; });
-}
-
-// An empty cell in scan order, one not left out when there is one; only for
-// an answer that failed to give a legal point.
-BoardPoint first_free_point(const SearchRequest& r) {
-    const Game& g = *r.game;
-    BoardPoint any{-1, -1};
-    for (int y = 0; y < g.board_height; ++y)
-        for (int x = 0; x < g.board_width; ++x)
-            if (g.is_free({x, y})) {
-                if (!left_out(r, {x, y})) return {x, y};
-                if (any.x < 0) any = {x, y};
-            }
-    return any;
-}
 
 // The brain's move: the chooser of a test, iterative deepening with as many
 // lines as asked, or the search of a level of play below full strength.
@@ -71,25 +55,6 @@ TurnBudget budget_turn(InfoSettings& info, std::int32_t move_number) {
     return budget;
 }
 
-DeepeningOptions apply_limits(const SearchRequest& r) {
-    Engine& e = *r.game->engine;
-    e.turn_time_ms = r.budget.turn_time_ms;
-    e.max_depth = r.max_depth;
-    e.node_limit = r.node_limit;
-    e.stop_request = r.stop;
-    set_profile(e, r.profile);
-    DeepeningOptions options;
-    options.stop_margin_ms = r.budget.stop_margin_ms;
-    options.started_ms = r.started_ms;
-    options.until_stopped = r.until_stopped;
-    options.flexible_time = r.flexible_time;
-    for (const BoardPoint& p : r.excluded)
-        if (r.game->on_board(p))
-            options.excluded.push_back(
-                Point{static_cast<std::uint8_t>(p.x + MARGIN), static_cast<std::uint8_t>(p.y + MARGIN)});
-    return options;
-}
-
 void report_iterations(const SearchRequest& r, DeepeningOptions& options, AnalysisReport* report,
                        ForcedLines& forced) {
     options.on_iteration = [&r, report, &forced](const IterationReport& searched) {
@@ -99,18 +64,6 @@ void report_iterations(const SearchRequest& r, DeepeningOptions& options, Analys
     };
     if (r.analysis_lines)
         options.on_root_move = [report](Point move, bool searched) { report->root_move(move, searched); };
-}
-
-void place_and_answer(const SearchRequest& r, std::span<const BoardPoint> points) {
-    std::string text;
-    for (BoardPoint p : points) {
-        if (!r.game->is_free(p) || left_out(r, p)) p = first_free_point(r);
-        if (p.x < 0) break;
-        r.game->place_stone(p);
-        if (!text.empty()) text += ' ';
-        text += point_text(p);
-    }
-    r.reply(text);
 }
 
 void run_search(const SearchRequest& r) {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "protocol/info_settings.h"
 #include "protocol/search_request.h"
@@ -26,20 +25,10 @@ class ForcedLines;
 // every budgeted search does.
 TurnBudget budget_turn(InfoSettings& info, std::int32_t move_number);
 
-// The engine's limits and the deepening options of the request: budget or
-// no deadline, depth, node limit, stop request, the points left out.
-DeepeningOptions apply_limits(const SearchRequest& r);
-
 // The search info line of every iteration, and its analysis lines unless
 // show_detail 3 is off; decided lines shown whole through `forced`.
 void report_iterations(const SearchRequest& r, DeepeningOptions& options, AnalysisReport* report,
                        ForcedLines& forced);
-
-// Places the points on the game in order and writes them on one line. A
-// point that is taken, off the board or left out by the request is replaced
-// by the first free point in scan order that is not left out (any free
-// point when all are).
-void place_and_answer(const SearchRequest& r, std::span<const BoardPoint> points);
 
 // Carries out the request; ends with its one answer line (or the error line
 // of a full board).

@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "protocol/request_steps.h"
 #include "protocol/turn_budget.h"
 #include "search/fallback_move.h"
 #include "search/iterative_deepening.h"
 #include "search/pv_search.h"
-#include "search/strong_profile.h"
 
 namespace vantrel {
 namespace {
@@ -68,10 +68,6 @@ std::optional<int> mean_score(Engine& e, int depth, std::int64_t deadline) {
     return (a.score + b.score) / 2;
 }
 
-bool on_board(const Engine& e, BoardPoint p) {
-    return p.x >= 0 && p.x < e.board_width && p.y >= 0 && p.y < e.board_height;
-}
-
 // Black's answer to white's `move` when the main line stops short of it
 // (a table hit or a decided threat below the root): the move the search
 // table keeps for that position, else a search of it in the time left.
@@ -103,7 +99,7 @@ Swap2Decision choose(Engine& e, std::int64_t start, std::int32_t budget_ms) {
     const bool black_better = five ? !white_better : score <= -SWAP2_CLEAR_EDGE;
     if (black_better) {
         d.swap = true;
-    } else if (!white_better && on_board(e, main.move)) {
+    } else if (!white_better && playable(e, main.move.x + MARGIN, main.move.y + MARGIN)) {
         d.count = 2;
         d.points[0] = main.move;
         d.points[1] = main.reply.x >= 0 ? main.reply : best_reply(e, main.move, end);
@@ -185,7 +181,7 @@ Swap2Decision decide_swap2(Engine& e, std::int32_t budget_ms) {
     // The search answers a free point whenever the board has one; a board
     // too small for the 4th and 5th stones gets none.
     for (int i = 0; i < d.count; ++i)
-        if (!on_board(e, d.points[i])) d.count = i;
+        if (!playable(e, d.points[i].x + MARGIN, d.points[i].y + MARGIN)) d.count = i;
     if (!d.swap && d.count == 0) d.swap = true;
     return d;
 }
@@ -203,10 +199,9 @@ std::string swap2_reply(const Swap2Decision& decision) {
 void answer_swap2(const SearchRequest& r) {
     Game& g = *r.game;
     Engine& e = *g.engine;
-    e.max_depth = r.max_depth;
-    e.node_limit = r.node_limit;
-    e.stop_request = r.stop;
-    set_profile(e, r.profile);
+    // The request's depth, node limit and stop request; the decision keeps
+    // its own clock (each of its searches sets its turn time).
+    apply_limits(r);
     const Swap2Decision d = decide_swap2(e, swap2_budget_ms(r.budget));
     for (int i = 0; i < d.count; ++i) g.place_stone(d.points[i]);
     // The colour the answer took, or white when the opponent still chooses:

@@ -5,6 +5,7 @@
 // holds what a sort-and-truncate of the full list would keep, in scan order.
 #include "search/candidates.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -26,10 +27,6 @@ inline constexpr int MIN_SCANNED_PRIORITY = 2;
 // In the reply to an opponent's open four, every cell that makes or stops a
 // four is kept (such a cell always scores at least 15).
 inline constexpr int MIN_FOUR_REPLY_PRIORITY = 1;
-
-inline bool playable(const Engine& e, int x, int y) {
-    return x >= MARGIN && x < MARGIN + e.board_width && y >= MARGIN && y < MARGIN + e.board_height;
-}
 
 // Appends a candidate, keeping the list within its size. When the list is
 // full the newcomer replaces the latest-listed entry of the lowest priority,
@@ -153,6 +150,20 @@ void drop_fouls(Engine& e, CandidateList& list) {
     if (list.count == 0) list.entries[0].x = -1;
 }
 
+// The near cells for list_near_cells, at most `room`; returns how many.
+int near_cells(Engine& e, Candidate* out, int room) {
+    int n = 0;
+    for (int y = e.area.y_min; y <= e.area.y_max; ++y) {
+        for (int x = e.area.x_min; x <= e.area.x_max; ++x) {
+            const Cell& c = e.cells[x][y];
+            if (!near_empty(c) || !may_take(e, x, y)) continue;
+            out[n++] = Candidate{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0};
+            if (n == room) return n;
+        }
+    }
+    return n;
+}
+
 template <class LinePriority>
 void scan_area(const Engine& e, CandidateList& list, bool stored, int stored_x, int stored_y, bool& complete) {
     const LinePriority line_priority(e);
@@ -196,8 +207,7 @@ void generate_candidates(Engine& e, CandidateList& list) {
     // A false match of both check words could point the stored move at a
     // stone or off the board; such a move must never reach make.
     int stored_x = 0, stored_y = 0;
-    const bool stored = e.hash.stored_move(stored_x, stored_y) && playable(e, stored_x, stored_y) &&
-                        e.cells[stored_x][stored_y].state == EMPTY;
+    const bool stored = e.hash.stored_move(stored_x, stored_y) && playable_empty(e, stored_x, stored_y);
     if (stored) {
         list.entries[0] =
             Candidate{static_cast<std::int16_t>(stored_x), static_cast<std::int16_t>(stored_y), STORED_MOVE_PRIORITY};
@@ -217,7 +227,7 @@ void generate_candidates(Engine& e, CandidateList& list) {
     if (own[STATUS_FIVE] > 0) {
         cut_to_forced(e, list, e.side, STATUS_FIVE, complete, stored);
     } else if (opp[STATUS_FIVE] > 0) {
-        if (caro_rule(e))
+        if (five_needs_open_end(e.rule))
             cut_to_caro_defences(e, list);
         else
             cut_to_forced(e, list, e.other, STATUS_FIVE, complete, stored);
@@ -282,16 +292,20 @@ void sort_candidates(CandidateList& list) {
     std::memcpy(entries, sorted, n * sizeof(Candidate));
 }
 
-void list_near_cells(Engine& e, CandidateList& list) {
-    list.count = 0;
-    for (int y = e.area.y_min; y <= e.area.y_max; ++y) {
-        for (int x = e.area.x_min; x <= e.area.x_max; ++x) {
-            const Cell& c = e.cells[x][y];
-            if (!near_empty(c) || !may_take(e, x, y)) continue;
-            list.entries[list.count++] = Candidate{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0};
-            if (list.count == MAX_CANDIDATES) return;
-        }
+void list_near_cells(Engine& e, CandidateList& list) { list.count = near_cells(e, list.entries, MAX_CANDIDATES); }
+
+void list_near_cells(Engine& e, RootMoveList& list) { list.count = near_cells(e, list.entries, MAX_ROOT_MOVES); }
+
+void list_root_moves(Engine& e, RootMoveList& list, bool every_near_cell) {
+    if (!every_near_cell) {
+        CandidateList candidates;
+        generate_candidates(e, candidates);
+        sort_candidates(candidates);
+        std::copy_n(candidates.entries, candidates.count, list.entries);
+        list.count = candidates.count;
+        if (list.count > 0) return;
     }
+    list_near_cells(e, list);
 }
 
 }  // namespace vantrel

@@ -25,6 +25,18 @@ struct CandidateList {
     int count = 0;
 };
 
+// Every cell of the largest board.
+inline constexpr int MAX_ROOT_MOVES = MAX_BOARD_SIZE * MAX_BOARD_SIZE;
+
+// A root's moves (the analysis searches', the fallback move's), listed once
+// a search: room for every cell of the board, so that none is dropped
+// however crowded the board. Four times a node's list, so never one per
+// node.
+struct RootMoveList {
+    Candidate entries[MAX_ROOT_MOVES];
+    int count = 0;
+};
+
 // Ordering priority of the empty cell (x, y), engine coordinates, 0..121;
 // the same for either side.
 int cell_priority(const Engine& e, int x, int y);
@@ -42,7 +54,15 @@ void sort_candidates(CandidateList& list);
 
 // The searches' fallback when the list comes out empty: every empty cell of
 // the search rectangle next to a stone (near1 or near2), scan order, priority 0.
-// In renju black's fouls are left out.
+// In renju black's fouls are left out. A node's list stops at MAX_CANDIDATES
+// cells; a root list holds them all.
 void list_near_cells(Engine& e, CandidateList& list);
+void list_near_cells(Engine& e, RootMoveList& list);
+
+// The root's moves in the order a search tries them: the candidates, sorted
+// (the forced replies when a five or an open four is on the board), else,
+// or with `every_near_cell`, every near cell in scan order. Never black's
+// foul in renju. Empty when no cell is near a stone (an empty board).
+void list_root_moves(Engine& e, RootMoveList& list, bool every_near_cell);
 
 }  // namespace vantrel

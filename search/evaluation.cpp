@@ -21,7 +21,7 @@ int status_balance(const Engine& e) {
     }
     // Black's double threes in renju are fouls or single threes: each is
     // worth an open three at most.
-    if (e.rule == Rule::Renju) {
+    if (has_fouls(e.rule, BLACK)) {
         const int doubtful = e.status_count[BLACK][STATUS_DOUBLE_THREE];
         if (e.side == BLACK)
             own -= doubtful * (own_weights[STATUS_DOUBLE_THREE] - own_weights[STATUS_OPEN_THREE]);

@@ -7,16 +7,9 @@
 
 namespace vantrel {
 
-bool playable_empty(const Engine& e, int x, int y) {
-    return x >= MARGIN && y >= MARGIN && x < e.board_width + MARGIN && y < e.board_height + MARGIN &&
-           e.cells[x][y].state == EMPTY;
-}
-
 Point fallback_move(Engine& e) {
-    CandidateList list;
-    generate_candidates(e, list);
-    sort_candidates(list);
-    if (list.count == 0) list_near_cells(e, list);
+    RootMoveList list;
+    list_root_moves(e, list, false);
     for (int i = 0; i < list.count; ++i) {
         const Candidate& c = list.entries[i];
         if (playable_empty(e, c.x, c.y)) return {static_cast<std::uint8_t>(c.x), static_cast<std::uint8_t>(c.y)};

@@ -14,13 +14,25 @@
 
 namespace vantrel {
 
-// Whether the rule lets a five be stopped other than on its point.
-inline bool caro_rule(const Engine& e) { return e.rule == Rule::Caro || e.rule == Rule::CaroExact; }
+// Whether the game's rule lets a five be stopped other than on its point
+// (five_needs_open_end): the outcome check's and the threat search's
+// question.
+inline bool caro_rule(const Engine& e) { return five_needs_open_end(e.rule); }
 
-inline constexpr int MAX_FIVE_DEFENCES = 16;
+// At most two stones stop every five point of the opponent. Such a stone
+// stops the first five point P, and a stone stops the five that P makes
+// along a line only on P or on an end cell of that five (the cell just past
+// the run of the opponent's stones through P) while the other end cell
+// holds the defender's stone; the board's edge blocks nothing. A stone past
+// an end leaves P's fives along the other lines, so it stops P only when P
+// makes five along one line, and then at most one of the two end cells is
+// empty with the other blocked. So: P, and at most one cell past an end.
+// Both may stop two five points, as in O.XXXX.O, where each empty cell is
+// the other's five point and past the end of the other's five.
+inline constexpr int MAX_FIVE_DEFENCES = 2;
 
 // The side to move's moves after which the opponent has no five point, in
-// scan order, at most MAX_FIVE_DEFENCES; returns how many. Only for a caro
+// scan order (at most MAX_FIVE_DEFENCES); returns how many. Only for a caro
 // game whose opponent has a five point. The position is unchanged on return.
 int caro_five_defences(Engine& e, Point (&out)[MAX_FIVE_DEFENCES]);
 

@@ -1,8 +1,10 @@
 // Scoring every root move (or two-move sequence) with the full window, one
 // depth at a time: each sequence is made, the position after it searched by
-// pv_search below the root, and taken back.
+// pv_search below the root, and taken back. A stone that makes five ends
+// the sequence there with its mover's win.
 #include "search/root_scores.h"
 
+#include "search/evaluation.h"
 #include "search/pv_search.h"
 #include "search/threat_search.h"
 
@@ -23,16 +25,26 @@ int score_sequences(Engine& e, std::span<ScoredSequence> sequences, const Deepen
     for (int depth = std::min(FIRST_DEPTH, last); depth <= last && !e.time_up; ++depth) {
         for (std::size_t i = 0; i < sequences.size() && !e.time_up; ++i) {
             const ScoredSequence& s = sequences[i];
-            for (int m = 0; m < s.count; ++m) e.make(s.moves[m].x, s.moves[m].y);
-            // Each sequence is a search of its own: its own threat budget,
-            // no line to follow.
-            e.follow_pv = false;
-            e.threat_budget = THREAT_BUDGET;
-            const int v = pv_search(e, depth - s.count, false, -ROOT_WINDOW, ROOT_WINDOW);
-            for (int m = 0; m < s.count; ++m) e.undo();
-            // After one move the score is the opponent's; after two, the root
-            // side's own again.
-            scores[i] = s.count % 2 == 1 ? -v : v;
+            int made = 0;
+            while (made < s.count && !makes_five(e, s.moves[made])) {
+                e.make(s.moves[made].x, s.moves[made].y);
+                ++made;
+            }
+            if (made < s.count) {
+                // Stone `made` ends the game: its mover wins at that ply.
+                const int ply = made + 1;
+                scores[i] = made % 2 == 0 ? WIN_SCORE - ply : -(WIN_SCORE - ply);
+            } else {
+                // Each sequence is a search of its own: its own threat
+                // budget, no line to follow.
+                e.follow_pv = false;
+                e.threat_budget = THREAT_BUDGET;
+                const int v = pv_search(e, depth - s.count, false, -ROOT_WINDOW, ROOT_WINDOW);
+                // After one move the score is the opponent's; after two, the
+                // root side's own again.
+                scores[i] = s.count % 2 == 1 ? -v : v;
+            }
+            for (; made > 0; --made) e.undo();
         }
         if (e.time_up) break;
         for (std::size_t i = 0; i < sequences.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "board/engine_object.h"
+#include "board/pattern_tables.h"
 #include "search/iterative_deepening.h"
 
 namespace vantrel {
@@ -23,6 +24,13 @@ struct ScoredSequence {
     int previous = 0;
 };
 
+// Whether the side to move's stone on the empty cell `move` makes a five by
+// the rule in force, as the cell's status says before the move. Nothing
+// after the move would tell: the engine keeps five points, not the fives
+// on the board, so a search of the position after a five plays on as if
+// the game had not ended.
+inline bool makes_five(const Engine& e, Point move) { return e.cells[move.x][move.y].status[e.side] == STATUS_FIVE; }
+
 // A sequence's score read steadily across iterations: an odd depth ends on
 // the root side's move and an even one on the other's, which tilts a score
 // either way; the mean of two consecutive depths compares fairly. A forced
@@ -31,7 +39,8 @@ int steady_score(const ScoredSequence& s);
 
 // Deepens from FIRST_DEPTH to max_depth under the clock of `options` (its
 // deadline, the engine's node limit and stop request), scoring every
-// sequence at each depth; an iteration the clock cuts short changes no
+// sequence at each depth (a sequence with a stone that makes five: a win
+// for its mover at that ply, WIN_SCORE - ply, the later stone unplayed); an iteration the clock cuts short changes no
 // score. `on_iteration` gets each finished depth. Answers the deepest
 // finished depth, 0 when none finished. The position is unchanged.
 int score_sequences(Engine& e, std::span<ScoredSequence> sequences, const DeepeningOptions& options,

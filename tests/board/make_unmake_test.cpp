@@ -27,10 +27,6 @@ struct HashWords {
 
 HashWords hash_words(const Engine& e) { return {e.hash.hash_index, e.hash.hash_check1, e.hash.hash_check2}; }
 
-bool playable(const Engine& e, int x, int y) {
-    return x >= MARGIN && x < e.board_width + MARGIN && y >= MARGIN && y < e.board_height + MARGIN;
-}
-
 // Recomputes everything incremental from the stones alone and compares.
 // `base` holds the hash words right after reset; `stones` the placed stones
 // (engine coordinates, owner) in order.

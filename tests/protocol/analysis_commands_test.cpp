@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "protocol/reply_lines.h"
+#include "search/candidates.h"
 #include "search/evaluation.h"
 #include "session.h"
 
@@ -26,10 +27,6 @@ Lines answers(const Lines& out) {
     for (const std::string& line : out)
         if (!line.starts_with(SEARCH_INFO_PREFIX) && !is_analysis_line(line)) kept.push_back(line);
     return kept;
-}
-
-bool is_listed(const std::vector<BoardPoint>& points, BoardPoint p) {
-    return std::any_of(points.begin(), points.end(), [&](BoardPoint b) { return b.x == p.x && b.y == p.y; });
 }
 
 BoardPoint point_of(const std::string& text) {
@@ -73,8 +70,8 @@ TEST(AnalysisCommands, WholeWordsBeforePrefixes) {
     EXPECT_EQ(s.front.blocked.size(), 3u);
     s.send("yxblockundo\n1,1\n9,9\ndone\n");
     ASSERT_EQ(s.front.blocked.size(), 2u);
-    EXPECT_TRUE(is_listed(s.front.blocked, {2, 2}));
-    EXPECT_TRUE(is_listed(s.front.blocked, {3, 3}));
+    EXPECT_TRUE(contains(s.front.blocked, {2, 2}));
+    EXPECT_TRUE(contains(s.front.blocked, {3, 3}));
     s.send("yxblockreset\n");
     EXPECT_TRUE(s.front.blocked.empty());
     EXPECT_EQ(s.send("yxblockresetting\nyxnbestx 3\n"), (Lines{"UNKNOWN command", "UNKNOWN command"}));
@@ -192,7 +189,7 @@ TEST_F(Analysis, BlockedPointsAreNeverChosen) {
         s.send(position);
         const Lines moves = answers(s.send(command));
         ASSERT_EQ(moves.size(), 1u);
-        EXPECT_FALSE(is_listed(s.front.blocked, point_of(moves[0]))) << moves[0];
+        EXPECT_FALSE(contains(s.front.blocked, point_of(moves[0]))) << moves[0];
     }
 }
 
@@ -237,11 +234,108 @@ TEST_F(Analysis, DefenceNamesTheLostMovesAndPlaysABlock) {
     const Lines moves = answers(out);
     ASSERT_EQ(moves.size(), 1u);
     const BoardPoint played = point_of(moves[0]);
-    EXPECT_FALSE(is_listed(lost, played));
-    EXPECT_TRUE(is_listed({{5, 7}, {9, 7}, {4, 7}, {10, 7}}, played)) << moves[0];
+    EXPECT_FALSE(contains(lost, played));
+    EXPECT_TRUE(contains(std::vector<BoardPoint>{{5, 7}, {9, 7}, {4, 7}, {10, 7}}, played)) << moves[0];
     EXPECT_GT(lost.size(), 5u);
-    EXPECT_FALSE(is_listed(lost, {5, 7}));
-    EXPECT_FALSE(is_listed(lost, {9, 7}));
+    EXPECT_FALSE(contains(lost, {5, 7}));
+    EXPECT_FALSE(contains(lost, {9, 7}));
+}
+
+// The longest line of one player's stones through the stone at p.
+int line_through(const Session& s, BoardPoint p) {
+    const int owner = s.state(p.x, p.y);
+    int longest = 0;
+    for (int d = 0; d < DIRECTIONS; ++d) {
+        int n = 1;
+        for (const int sign : {-1, 1})
+            for (int k = 1; s.state(p.x + sign * k * DX[d], p.y + sign * k * DY[d]) == owner; ++k) ++n;
+        longest = std::max(longest, n);
+    }
+    return longest;
+}
+
+std::vector<BoardPoint> lost_moves(const Lines& out) {
+    std::vector<BoardPoint> lost;
+    for (const std::string& line : out)
+        if (line.starts_with("MESSAGE REALTIME LOSE ")) lost.push_back(point_of(line.substr(22)));
+    return lost;
+}
+
+// Black to move: black's four has its five point at 7,3, white's four on
+// column 7 its own at 7,7. Black's five wins at once; it is neither named
+// lost nor passed over.
+TEST_F(Analysis, DefencePlaysTheMoveThatMakesFive) {
+    s.send("yxboard\n3,3,1\n2,3,2\n4,3,1\n7,8,2\n5,3,1\n7,9,2\n6,3,1\n7,10,2\n7,12,1\n7,11,2\ndone\n");
+    const Lines out = s.send("yxsearchdefend\n");
+    const std::vector<BoardPoint> lost = lost_moves(out);
+    EXPECT_EQ(answers(out), Lines{"7,3"});
+    EXPECT_FALSE(contains(lost, {7, 3}));
+    EXPECT_FALSE(contains(lost, {7, 7}));
+    EXPECT_TRUE(contains(lost, {6, 4})) << "white's five answers it";
+}
+
+// Black to move against white's four down column 7 (five point 7,6): the
+// one block is both the defence and the only balancing move.
+TEST_F(Analysis, DefenceAndBalanceBlockAFour) {
+    const std::string position = "yxboard\n0,0,1\n7,7,2\n14,0,1\n7,8,2\n0,14,1\n7,9,2\n7,11,1\n7,10,2\ndone\n";
+    s.send(position);
+    const Lines out = s.send("yxsearchdefend\n");
+    EXPECT_EQ(answers(out), Lines{"7,6"});
+    const std::vector<BoardPoint> lost = lost_moves(out);
+    EXPECT_FALSE(contains(lost, {7, 6}));
+    for (const BoardPoint p : {BoardPoint{6, 6}, BoardPoint{8, 10}, BoardPoint{1, 1}}) EXPECT_TRUE(contains(lost, p));
+    s.send(position);
+    EXPECT_EQ(answers(s.send("yxbalanceone 0\n")), Lines{"7,6"});
+}
+
+// A stone that makes five ends the game: it balances nothing. White's open
+// four on column 7 (7,6 and 7,11): black blocks one end, and white's reply
+// must not be the five at the other. Then black's own four: neither search
+// takes its five point.
+TEST_F(Analysis, BalanceNeverPlaysAStoneThatMakesFive) {
+    s.send("yxboard\n0,0,1\n7,7,2\n14,0,1\n7,8,2\n0,14,1\n7,9,2\n14,14,1\n7,10,2\ndone\n");
+    const Lines pair = answers(s.send("yxbalancetwo 0\n"));
+    ASSERT_EQ(pair.size(), 1u);
+    BoardPoint a, b;
+    ASSERT_EQ(std::sscanf(pair[0].c_str(), "%d,%d %d,%d", &a.x, &a.y, &b.x, &b.y), 4) << pair[0];
+    EXPECT_LT(line_through(s, b), 5) << pair[0];
+
+    const std::string own_four = "yxboard\n3,3,1\n2,3,2\n4,3,1\n14,14,2\n5,3,1\n0,14,2\n6,3,1\n14,0,2\ndone\n";
+    s.send(own_four);
+    const Lines one = answers(s.send("yxbalanceone 0\n"));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NE(one[0], "7,3");
+    EXPECT_LT(line_through(s, point_of(one[0])), 5);
+    s.send(own_four);
+    const Lines two = answers(s.send("yxbalancetwo 0\n"));
+    ASSERT_EQ(two.size(), 1u);
+    ASSERT_EQ(std::sscanf(two[0].c_str(), "%d,%d %d,%d", &a.x, &a.y, &b.x, &b.y), 4) << two[0];
+    EXPECT_LT(line_through(s, a), 5) << two[0];
+    EXPECT_LT(line_through(s, b), 5) << two[0];
+}
+
+// A crowded 20x20 board: stones three apart over rows 0 to 15 (no shape
+// among them), more than a node's 256 cells near them, and white's four on
+// the last row, whose one block (9,19) comes after all of them in scan
+// order. The defence lists every near cell, so it finds the block.
+TEST_F(Analysis, DefenceScoresEveryNearCellOfACrowdedBoard) {
+    std::string block = "START 20\nyxboard\n4,19,1\n5,19,2\n6,19,2\n7,19,2\n8,19,2\n19,19,2\n";
+    int black = 1;
+    for (int y = 0; y <= 15; y += 3)
+        for (int x = 0; x < 20; x += 3) {
+            block += std::to_string(x) + ',' + std::to_string(y) + (black < 24 ? ",1\n" : ",2\n");
+            ++black;
+        }
+    block += "done\n";
+    ASSERT_EQ(black, 1 + 42);  // 24 stones each
+    s.send(block);
+    ASSERT_EQ(s.front.game.engine->move_count, 48);
+    const Lines out = s.send("yxsearchdefend\n");
+    EXPECT_EQ(answers(out), Lines{"9,19"});
+    const std::vector<BoardPoint> lost = lost_moves(out);
+    EXPECT_GT(lost.size(), static_cast<std::size_t>(MAX_CANDIDATES));
+    EXPECT_TRUE(contains(lost, {9, 18}));
+    EXPECT_TRUE(contains(lost, {3, 19}));
 }
 
 // The tables: today's size without a setting; hash_size in kilobytes,

@@ -367,25 +367,44 @@ TEST(CandidateBound, ForcedRepliesOnCrowdedBoardsMatchTheUnboundedList) {
     EXPECT_GT(forced, 0);
 }
 
-TEST(CandidateBound, NearCellFallbackStopsAtTheBound) {
+// A node's list takes the first 256 near cells in scan order; a root's
+// list takes them all, and the root's moves are its sorted candidates
+// unless every near cell is asked for.
+TEST(CandidateBound, NearCellFallbackStopsAtTheBoundOfANodeButNotOfTheRoot) {
     auto e = testing::new_engine(32);
     testing::TestRng rng(7);
     fill_quietly(*e, rng, 300);
+    std::vector<Entry> near;
+    for (int y = e->area.y_min; y <= e->area.y_max; ++y)
+        for (int x = e->area.x_min; x <= e->area.x_max; ++x) {
+            const Cell& c = e->cell(x, y);
+            if (c.state == EMPTY && (c.near1 || c.near2)) near.push_back({x - MARGIN, y - MARGIN, 0});
+        }
+    ASSERT_GT(near.size(), static_cast<std::size_t>(MAX_CANDIDATES));
+
     auto g = std::make_unique<GuardedList>();
     list_near_cells(*e, g->list);
     EXPECT_TRUE(g->intact());
-    ASSERT_EQ(g->list.count, MAX_CANDIDATES);
-    // The first 256 near cells in scan order.
-    int i = 0;
-    for (int y = e->area.y_min; y <= e->area.y_max && i < MAX_CANDIDATES; ++y)
-        for (int x = e->area.x_min; x <= e->area.x_max && i < MAX_CANDIDATES; ++x) {
-            const Cell& c = e->cell(x, y);
-            if (c.state != EMPTY || !(c.near1 || c.near2)) continue;
-            EXPECT_EQ(g->list.entries[i].x, x);
-            EXPECT_EQ(g->list.entries[i].y, y);
-            EXPECT_EQ(g->list.entries[i].priority, 0);
-            ++i;
-        }
+    EXPECT_EQ(entries_of(g->list), std::vector<Entry>(near.begin(), near.begin() + MAX_CANDIDATES));
+
+    auto root = std::make_unique<RootMoveList>();
+    list_near_cells(*e, *root);
+    const auto root_entries = [&] {
+        std::vector<Entry> out;
+        for (int i = 0; i < root->count; ++i)
+            out.push_back({root->entries[i].x - MARGIN, root->entries[i].y - MARGIN, root->entries[i].priority});
+        return out;
+    };
+    EXPECT_EQ(root_entries(), near);
+    list_root_moves(*e, *root, true);
+    EXPECT_EQ(root_entries(), near);
+
+    CandidateList sorted;
+    generate_candidates(*e, sorted);
+    sort_candidates(sorted);
+    ASSERT_GT(sorted.count, 0);
+    list_root_moves(*e, *root, false);
+    EXPECT_EQ(root_entries(), entries_of(sorted));
 }
 
 TEST(SortCandidates, DescendingPriorityWithTiesInListOrder) {
