@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_positions.h"
 #include "board/pattern_tables.h"
 #include "search/evaluation.h"
 #include "search/pv_search.h"
@@ -16,6 +19,7 @@
 #include "support/plain_board.h"
 #include "support/position_setup.h"
 #include "support/position_snapshot.h"
+#include "support/rule_referee.h"
 #include "tactical_positions.h"
 
 namespace vantrel::testing {
@@ -49,7 +53,7 @@ struct Shown {
     PvLine shown;
 };
 
-Shown search_and_show(Engine& e) {
+Shown search_and_show(Engine& e, int depth = TEST_DEPTH) {
     ForcedLines forced;
     Shown last;
     DeepeningOptions options;
@@ -57,7 +61,7 @@ Shown search_and_show(Engine& e) {
         last.searched = it.lines[0];
         last.shown = forced.shown(e, it).lines[0];
     };
-    e.max_depth = TEST_DEPTH;
+    e.max_depth = depth;
     e.turn_time_ms = AMPLE_TURN_MS;
     iterative_deepening_report(e, options);
     return last;
@@ -115,6 +119,43 @@ TEST(ForcedLine, TheLosersLineIsItsLongestResistance) {
     e->make(pv_move_x(s.shown.moves[0]), pv_move_y(s.shown.moves[0]));
     EXPECT_GE(e->cell(pv_move_x(s.shown.moves[1]), pv_move_y(s.shown.moves[1])).status[1], STATUS_FOUR);
     e->undo();
+}
+
+// Under every rule game, each decided line shown plays out under the
+// independent referee: legal moves (no black foul in renju), nothing won
+// before the last move, the last one a win. The search's own lines here
+// stop short of the five: only a rebuilt line passes.
+TEST(ForcedLine, EveryRuleGamesLinePlaysOutToItsWin) {
+    const std::pair<Rule, RuleGame> rules[] = {{Rule::FreeStyle, RuleGame::FreeStyle},
+                                               {Rule::Standard, RuleGame::Standard},
+                                               {Rule::Renju, RuleGame::Renju},
+                                               {Rule::Caro, RuleGame::Caro},
+                                               {Rule::CaroExact, RuleGame::CaroExactFive}};
+    std::vector<Picture> pictures = {DOUBLE_THREE_AGAINST_A_FOUR};
+    for (const bench::BenchPosition& p : bench::bench_positions())
+        if (std::string_view(p.name) == "15 tactics, defend") pictures.push_back(p.picture);
+    int decided = 0;
+    for (const auto& [rule, game] : rules) {
+        for (const Picture& picture : pictures) {
+            SCOPED_TRACE(rule_game_name(game));
+            auto e = engine_from_picture(picture);
+            e->set_rule(rule);
+            const Shown s = search_and_show(*e, FIRST_DEPTH);
+            if (!is_decided(s.searched.score)) continue;
+            ++decided;
+            RefereeBoard board = RefereeBoard::from_picture(picture);
+            Square colour = board.side_to_move();
+            for (int i = 0; i < s.shown.length; ++i, colour = opponent(colour)) {
+                const int x = pv_move_x(s.shown.moves[i]) - MARGIN, y = pv_move_y(s.shown.moves[i]) - MARGIN;
+                const MoveOutcome outcome = outcome_after(board, x, y, colour, game);
+                ASSERT_EQ(outcome, i + 1 == s.shown.length ? MoveOutcome::Win : MoveOutcome::GoesOn)
+                    << "move " << i << "\n" << board.picture();
+                board.set(x, y, colour);
+            }
+            EXPECT_EQ(s.shown.score > 0, s.shown.length % 2 == 1);
+        }
+    }
+    EXPECT_GE(decided, 4);
 }
 
 TEST(ForcedLine, ReportingTheLinesChangesNothingOfTheSearch) {
