@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
-#include <ranges>
+#include <iterator>
 
 #include "board/board_geometry.h"
 #include "board/hash_store.h"
@@ -84,9 +84,10 @@ struct BoardPoint {
 };
 
 // Whether `points` (a container or span of either kind of point) holds p.
+// (std::find: the browser build's library has no std::ranges::find.)
 template <class Points>
-bool contains(const Points& points, const std::ranges::range_value_t<Points>& p) {
-    return std::ranges::find(points, p) != std::ranges::end(points);
+bool contains(const Points& points, const typename Points::value_type& p) {
+    return std::find(std::begin(points), std::end(points), p) != std::end(points);
 }
 
 // Final: the operation table has exactly the six slots below, in this order.

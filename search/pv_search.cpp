@@ -28,7 +28,7 @@ constexpr int FOLLOW_PV_PRIORITY = 25020;
 int decided_score(int outcome) { return outcome > 0 ? WIN_SCORE - outcome : -WIN_SCORE - outcome; }
 
 bool is_excluded(std::span<const Point> excluded, int x, int y) {
-    return std::any_of(excluded.begin(), excluded.end(), [&](Point p) { return p.x == x && p.y == y; });
+    return contains(excluded, Point{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
 }
 
 // Drops the left-out moves from the list, keeping the order of the rest.
