@@ -20,12 +20,36 @@ inline constexpr TunedEvalWeights TUNED_FREESTYLE = {
     {0, 0, 0, 782, 1095, 0, 1080, 2592, 11961, 1280, 1920},
     20, 9, 1765};
 
+// renju white: 369 games, 2126 quiet positions (1781 fitted, 345 held out), K = 92.8, ridge 0.1;
+// held-out log loss 0.64666 designed, 0.62182 tuned.
+inline constexpr TunedEvalWeights TUNED_RENJU_WHITE = {
+    {0, 0, 0, 518, 1427, 1472, 762, 1876, 12800, 12800, 1280000},
+    {0, 0, 0, 518, 1427, 1472, 762, 1876, 1280, 1280, 1280000},
+    {0, 0, 0, 487, 760, 0, 1074, 1579, 5020, 1280, 1920},
+    18, 5, 1547};
+
+// renju black: 371 games, 2143 quiet positions (1744 fitted, 399 held out), K = 92.8, ridge 0.1;
+// held-out log loss 0.63218 designed, 0.49949 tuned.
+inline constexpr TunedEvalWeights TUNED_RENJU_BLACK = {
+    {0, 0, 0, 722, 1352, 418, 1222, 1710, 12800, 12800, 1280000},
+    {0, 0, 0, 722, 1352, 418, 1222, 1710, 1280, 1280, 1280000},
+    {0, 0, 0, 543, 885, 348, 786, 2103, 5601, 1280, 1920},
+    18, 13, 1313};
+
+// standard: 382 games, 4280 quiet positions (3290 fitted, 990 held out), K = 57.4, ridge 0.01;
+// held-out log loss 0.71606 designed, 0.63667 tuned.
+inline constexpr TunedEvalWeights TUNED_STANDARD = {
+    {0, 0, 0, 414, 1865, 1162, 1056, 2069, 12800, 12800, 1280000},
+    {0, 0, 0, 414, 1865, 1162, 1056, 2069, 1280, 1280, 1280000},
+    {0, 0, 0, 378, 935, 1350, 1205, 2190, 8290, 1280, 1920},
+    27, 16, 1305};
+
 // Indexed by rule (Rule's order) and colour to move (black first); null: the
 // rule keeps the designed weights.
 inline constexpr const TunedEvalWeights* TUNED_WEIGHTS[RULE_GAMES][PLAYERS] = {
     {&TUNED_FREESTYLE, &TUNED_FREESTYLE},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
+    {&TUNED_STANDARD, &TUNED_STANDARD},
+    {&TUNED_RENJU_BLACK, &TUNED_RENJU_WHITE},
     {nullptr, nullptr},
     {nullptr, nullptr},
 };
