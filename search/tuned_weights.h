@@ -12,37 +12,37 @@
 
 namespace vantrel {
 
-// freestyle: 380 games, 4265 quiet positions (3449 fitted, 816 held out), K = 75.6, ridge 0.01;
-// held-out log loss 0.63225 designed, 0.56722 tuned.
+// freestyle: 730 games, 8091 quiet positions (6485 fitted, 1606 held out), K = 79.4, ridge 0.01;
+// held-out log loss 0.64819 designed, 0.56286 tuned.
 inline constexpr TunedEvalWeights TUNED_FREESTYLE = {
-    {0, 0, 0, 938, 1824, 0, 1197, 3083, 12800, 12800, 1280000},
-    {0, 0, 0, 938, 1824, 0, 1197, 3083, 1280, 1280, 1280000},
-    {0, 0, 0, 782, 1095, 0, 1080, 2592, 11961, 1280, 1920},
-    20, 9, 1765};
+    {0, 0, 0, 861, 1724, 0, 909, 2927, 12800, 12800, 1280000},
+    {0, 0, 0, 861, 1724, 0, 909, 2927, 1280, 1280, 1280000},
+    {0, 0, 0, 662, 829, 0, 956, 2706, 10459, 1280, 1920},
+    24, 14, 1640};
 
-// renju white: 369 games, 2126 quiet positions (1781 fitted, 345 held out), K = 92.8, ridge 0.1;
-// held-out log loss 0.64666 designed, 0.62182 tuned.
+// renju white: 733 games, 4248 quiet positions (3432 fitted, 816 held out), K = 80.7, ridge 0.01;
+// held-out log loss 0.65644 designed, 0.60117 tuned.
 inline constexpr TunedEvalWeights TUNED_RENJU_WHITE = {
-    {0, 0, 0, 518, 1427, 1472, 762, 1876, 12800, 12800, 1280000},
-    {0, 0, 0, 518, 1427, 1472, 762, 1876, 1280, 1280, 1280000},
-    {0, 0, 0, 487, 760, 0, 1074, 1579, 5020, 1280, 1920},
-    18, 5, 1547};
+    {0, 0, 0, 695, 2093, 0, 828, 3175, 12800, 12800, 1280000},
+    {0, 0, 0, 695, 2093, 0, 828, 3175, 1280, 1280, 1280000},
+    {0, 0, 0, 690, 923, 0, 1154, 2198, 8262, 1280, 1920},
+    14, 2, 1757};
 
-// renju black: 371 games, 2143 quiet positions (1744 fitted, 399 held out), K = 92.8, ridge 0.1;
-// held-out log loss 0.63218 designed, 0.49949 tuned.
+// renju black: 736 games, 4232 quiet positions (3380 fitted, 852 held out), K = 80.7, ridge 0.01;
+// held-out log loss 0.63850 designed, 0.53821 tuned.
 inline constexpr TunedEvalWeights TUNED_RENJU_BLACK = {
-    {0, 0, 0, 722, 1352, 418, 1222, 1710, 12800, 12800, 1280000},
-    {0, 0, 0, 722, 1352, 418, 1222, 1710, 1280, 1280, 1280000},
-    {0, 0, 0, 543, 885, 348, 786, 2103, 5601, 1280, 1920},
-    18, 13, 1313};
+    {0, 0, 0, 800, 1754, 0, 1208, 2592, 12800, 12800, 1280000},
+    {0, 0, 0, 800, 1754, 0, 1208, 2592, 1280, 1280, 1280000},
+    {0, 0, 0, 720, 1053, 0, 998, 3121, 9431, 1280, 1920},
+    22, 15, 1459};
 
-// standard: 382 games, 4280 quiet positions (3290 fitted, 990 held out), K = 57.4, ridge 0.01;
-// held-out log loss 0.71606 designed, 0.63667 tuned.
+// standard: 739 games, 8484 quiet positions (6728 fitted, 1756 held out), K = 59.6, ridge 0.01;
+// held-out log loss 0.68101 designed, 0.58599 tuned.
 inline constexpr TunedEvalWeights TUNED_STANDARD = {
-    {0, 0, 0, 414, 1865, 1162, 1056, 2069, 12800, 12800, 1280000},
-    {0, 0, 0, 414, 1865, 1162, 1056, 2069, 1280, 1280, 1280000},
-    {0, 0, 0, 378, 935, 1350, 1205, 2190, 8290, 1280, 1920},
-    27, 16, 1305};
+    {0, 0, 0, 469, 1851, 1888, 1009, 2058, 12800, 12800, 1280000},
+    {0, 0, 0, 469, 1851, 1888, 1009, 2058, 1280, 1280, 1280000},
+    {0, 0, 0, 488, 904, 1303, 1075, 2317, 8356, 1280, 1920},
+    22, 11, 1302};
 
 // Indexed by rule (Rule's order) and colour to move (black first); null: the
 // rule keeps the designed weights.
