@@ -7,6 +7,8 @@
 #include "board/rule_tables.h"
 #include "search/outcome_check.h"
 #include "search/position_guard.h"
+#include "search/strong_profile.h"
+#include "search/tuned_weights.h"
 
 namespace vantrel {
 
@@ -57,7 +59,25 @@ void rule_stone_scores(const Engine& e, int (&stone_score)[PLAYERS]) {
     }
 }
 
+// The fitted form: every weight in 1/TUNED_WEIGHT_SCALE units, one division.
+int tuned_blend(const Engine& e, const TunedEvalWeights& w, const int (&stone_score)[PLAYERS]) {
+    const std::int32_t* own_count = e.status_count[e.side];
+    const std::int32_t* opp_count = e.status_count[e.other];
+    const std::int32_t* own_weights = opp_count[STATUS_FIVE] >= 1 ? w.own_blocking : w.own;
+    int sum = w.side_to_move + w.own_stone * stone_score[e.side] - w.opponent_stone * stone_score[e.other];
+    for (int s = 1; s < STATUS_COUNT; ++s) sum += own_count[s] * own_weights[s] - opp_count[s] * w.opponent[s];
+    return sum / TUNED_WEIGHT_SCALE;
+}
+
 }  // namespace
+
+void stone_scores(const Engine& e, int (&stone_score)[PLAYERS]) {
+    stone_score[0] = stone_score[1] = 0;
+    if (e.rules)
+        rule_stone_scores(e, stone_score);
+    else
+        free_stone_scores(e, stone_score);
+}
 
 int evaluate(Engine& e) {
     const PositionGuard guard(e);
@@ -65,11 +85,12 @@ int evaluate(Engine& e) {
     if (r > 0) return WIN_SCORE - r;
     if (r < 0) return -WIN_SCORE - r;
 
-    int stone_score[PLAYERS] = {0, 0};
-    if (e.rules)
-        rule_stone_scores(e, stone_score);
-    else
-        free_stone_scores(e, stone_score);
+    int stone_score[PLAYERS];
+    stone_scores(e, stone_score);
+    if (strong(e)) {
+        const TunedEvalWeights* tuned = TUNED_WEIGHTS[static_cast<int>(e.rule)][e.side];
+        if (tuned) return tuned_blend(e, *tuned, stone_score);
+    }
 
     const int b = status_balance(e);
     const int diff = stone_score[e.side] - stone_score[e.other];

@@ -19,8 +19,13 @@ inline constexpr int WIN_SCORE = 30000;
 inline constexpr double STONE_SCORE_WEIGHT = 0.2;
 inline constexpr double SIDE_TO_MOVE_BONUS = 20.0;
 
-// Score for the side to move; the position is unchanged on return.
+// Score for the side to move; the position is unchanged on return. The
+// strong profile blends with the fitted weights of eval_weights.h where the
+// rule has them.
 int evaluate(Engine& e);
+
+// Both players' stone scores: the weights of the lines through their stones.
+void stone_scores(const Engine& e, int (&stone_score)[PLAYERS]);
 
 // Weighted status counts of side minus those of other.
 int status_balance(const Engine& e);
