@@ -50,8 +50,8 @@ TEST(CommandInterpreterSwap2, EachRequestGetsItsFormOfAnswerOnFreePoints) {
     const Case cases[] = {
         {"7,7\n0,0\n8,7\n", 0},               // black's two stones joined, white far off: take black
         {"0,0\n7,7\n14,14\n", 1},             // black in two corners, white in the centre: stay white
-        {"7,7\n8,6\n8,8\n", 2},               // even: the 4th and 5th stones, the colour to the opponent
-        {"7,7\n7,6\n8,8\n0,0\n9,9\n", 0},     // black's open three, white's 4th stone off in a corner: take black
+        {"7,7\n7,6\n8,8\n", 2},               // even: the 4th and 5th stones, the colour to the opponent
+        {"7,7\n7,6\n8,8\n6,8\n9,9\n", 0},     // black's open three: take black
         {"0,0\n7,7\n14,14\n7,8\n14,0\n", 1},  // white's two joined stones in the centre: stay white
         {"", 3},                              // the opening: black, white, black
     };
