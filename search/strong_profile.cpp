@@ -52,11 +52,13 @@ constexpr double compile_time_log(double x) {
 
 struct ReductionTable {
     std::int8_t plies[MAX_PLY][MAX_CANDIDATES] = {};
+    // Each logarithm once: clang bounds the steps of a constant evaluation.
     constexpr ReductionTable() {
+        double logs[MAX_CANDIDATES] = {};
+        for (int i = 1; i < MAX_CANDIDATES; ++i) logs[i] = compile_time_log(i);
         for (int d = 1; d < MAX_PLY; ++d)
             for (int i = 1; i < MAX_CANDIDATES; ++i)
-                plies[d][i] = static_cast<std::int8_t>(
-                    REDUCTION_BASE + compile_time_log(d) * compile_time_log(i) / REDUCTION_DIVISOR);
+                plies[d][i] = static_cast<std::int8_t>(REDUCTION_BASE + logs[d] * logs[i] / REDUCTION_DIVISOR);
     }
 };
 constexpr ReductionTable REDUCTIONS;
