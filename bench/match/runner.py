@@ -121,6 +121,12 @@ class Match:
         self.results = ResultsFile(results_path, settings)
         self.sprt: Sprt = sprt
         self.max_pairs = (max_games + GAMES_IN_PAIR - 1) // GAMES_IN_PAIR
+        # Under a node count both brains play every opening the same way each
+        # time: a pair past the last opening would repeat one move for move
+        # and count its result twice.
+        if limits.nodes and self.max_pairs > len(openings):
+            self.max_pairs = len(openings)
+            out("A node count repeats every game past the openings: at most %d pairs" % self.max_pairs)
         self.concurrency = max(1, concurrency)
         self.out = out
         self.tally = Tally()

@@ -106,8 +106,8 @@ class ResumedMatch(unittest.TestCase):
     SETTINGS = {"first": "fake", "second": "fake", "rule": FREESTYLE, "size": 15}
 
     def match(self, path, games, out):
-        return Match(fake(), fake(), [OPENING, [(7, 7)]], 15, FREESTYLE, NODES, path, self.SETTINGS,
-                     Sprt(0, 10, 0.05, 0.05), games, concurrency=2, out=out.append)
+        return Match(fake(), fake(), [OPENING, [(7, 7)], [(7, 7), (8, 8), (6, 6)]], 15, FREESTYLE, NODES, path,
+                     self.SETTINGS, Sprt(0, 10, 0.05, 0.05), games, concurrency=2, out=out.append)
 
     def test_complete_pairs_are_kept_and_a_half_pair_is_replayed(self):
         kept = [{"pair": 0, "game": g, "first_score": 1.0, "reason": "five", "moves": "kept%d" % g}
@@ -142,6 +142,15 @@ class ResumedMatch(unittest.TestCase):
                 out.write(json.dumps({"match": dict(self.SETTINGS, size=20)}) + "\n")
             with self.assertRaises(MatchError):
                 self.match(path, 2, []).run()
+
+    def test_a_node_count_plays_each_opening_once(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "results.jsonl")
+            printed = []
+            self.match(path, 10, printed).run()
+            pairs = {json.loads(line)["pair"] for line in read(path).splitlines()[1:]}
+        self.assertEqual(pairs, {0, 1, 2})
+        self.assertIn("A node count repeats every game past the openings: at most 3 pairs", printed)
 
     def test_a_finished_match_plays_nothing_more(self):
         with tempfile.TemporaryDirectory() as folder:
