@@ -147,11 +147,12 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
 
     for (int i = 0; i < list.count; ++i) {
         const Candidate& c = list.entries[i];
-        if (prunes && late_quiet_move(e, c, i, pruning_move_count(depth))) continue;
-        const int reduced =
-            reduces && late_quiet_move(e, c, i, REDUCTION_FIRST_MOVE)
-                ? std::clamp(reduction(depth, i) - (principal ? 1 : 0), 0, child_depth - 1)
-                : 0;
+        // Asked once a move: whether it is a late quiet move at all.
+        const bool late_quiet = (prunes || reduces) && late_quiet_move(e, c, i, REDUCTION_FIRST_MOVE);
+        if (prunes && late_quiet && i >= pruning_move_count(depth)) continue;
+        const int reduced = reduces && late_quiet
+                                ? std::clamp(reduction(depth, i) - (principal ? 1 : 0), 0, child_depth - 1)
+                                : 0;
         e.make(c.x, c.y);
         int v;
         if (reduced > 0) {

@@ -84,6 +84,9 @@ inline constexpr int PRUNING_MAX_DEPTH = 3;
 inline constexpr int PRUNING_BASE = 6;
 inline constexpr int PRUNING_SLOPE = 3;
 inline constexpr int pruning_move_count(int depth) { return PRUNING_BASE + PRUNING_SLOPE * depth * depth; }
+// The search asks once whether a move is late and quiet, counting from the
+// first reduced move: every pruned move is one of those.
+static_assert(PRUNING_BASE >= REDUCTION_FIRST_MOVE);
 
 // Whether the candidate may be reduced or pruned at a node not under threat:
 // a quiet move listed late, neither the table move nor the previous line's.
