@@ -25,6 +25,9 @@ namespace {
 // move is searched first.
 constexpr int FOLLOW_PV_PRIORITY = 25020;
 
+// The plies whose nodes ask the threat search rather than the outcome check.
+int threat_search_plies(const Engine& e) { return strong(e) ? STRONG_THREAT_SEARCH_PLIES : THREAT_SEARCH_PLIES; }
+
 int decided_score(int outcome) { return outcome > 0 ? WIN_SCORE - outcome : -WIN_SCORE - outcome; }
 
 bool is_excluded(std::span<const Point> excluded, int x, int y) {
@@ -117,7 +120,7 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     const int probed = e.hash.search_probe(alpha, beta, depth, e.ply, probe_out);
     if (probed != PROBE_MISS && probed != PROBE_MOVE_ONLY) return probed;
 
-    const int outcome = e.ply < THREAT_SEARCH_PLIES ? threat_search(e) : outcome_check(e);
+    const int outcome = e.ply < threat_search_plies(e) ? threat_search(e) : outcome_check(e);
     // A threat search cut short by the clock decided nothing; the caller
     // discards this node's value.
     if (e.time_up) return best.value;

@@ -58,6 +58,15 @@ void order_by_memory(const Engine& e, CandidateList& list);
 // gains history; the quiet moves searched before it lose some.
 void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int depth);
 
+// --- The threat search ---------------------------------------------------------
+
+// Nodes at plies below this ask the threat search whether the side to move
+// wins by fours; deeper nodes ask the outcome check only. The designed search
+// asks on more plies (THREAT_SEARCH_PLIES): at the node counts of a move in
+// play those threat searches took most of its nodes, and the main search,
+// given them, found more than they did.
+inline constexpr int STRONG_THREAT_SEARCH_PLIES = 2;
+
 // --- Late-move reductions ------------------------------------------------------
 
 // A cell's priority is at most 8 x 15 + 1; a candidate above it is the
