@@ -129,9 +129,17 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     // The PV table has no row below the last: a node there is a leaf.
     if (depth <= 0 || e.ply >= MAX_SEARCH_DEPTH) return evaluate(e);
 
+    const bool selective = strong(e);
+    const bool threatened = selective && under_threat(e);
+    const bool principal = beta - alpha > 1;
+    // A quiet node far above beta near the leaves is not searched at all.
+    if (selective && !principal && !threatened && depth <= FUTILITY_MAX_DEPTH && !is_decided(beta)) {
+        const int static_eval = evaluate(e);
+        if (static_eval - FUTILITY_MARGIN * depth >= beta) return static_eval;
+    }
+
     CandidateList list;
     generate_candidates(e, list);
-    const bool selective = strong(e);
     const int child_depth = depth - 1;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
     if (selective)
@@ -141,9 +149,7 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     if (list.count == 0) list_near_cells(e, list);
     // Late quiet moves are searched reduced first, and again in full when
     // they beat alpha; never at a node the opponent threatens.
-    const bool threatened = selective && under_threat(e);
     const bool reduces = selective && depth >= REDUCTION_MIN_DEPTH && !threatened;
-    const bool principal = beta - alpha > 1;
     // Near the leaves of a null-window node, late quiet moves are not
     // searched at all.
     const bool prunes = selective && !principal && depth <= PRUNING_MAX_DEPTH && !threatened;

@@ -67,6 +67,15 @@ void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int dept
 // given them, found more than they did.
 inline constexpr int STRONG_THREAT_SEARCH_PLIES = 2;
 
+// --- Reverse futility pruning ----------------------------------------------------
+
+// A null-window node this shallow or shallower, not threatened, whose static
+// evaluation stands above beta by FUTILITY_MARGIN a ply of depth left, is
+// taken to hold beta: it answers its evaluation unsearched. The margin is in
+// the evaluation's units (the fitted weights put 150 at about a 73% chance).
+inline constexpr int FUTILITY_MAX_DEPTH = 3;
+inline constexpr int FUTILITY_MARGIN = 60;
+
 // --- Late-move reductions ------------------------------------------------------
 
 // A cell's priority is at most 8 x 15 + 1; a candidate above it is the

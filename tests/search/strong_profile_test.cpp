@@ -8,6 +8,7 @@
 
 #include "board/pattern_tables.h"
 #include "search/evaluation.h"
+#include "search/pv_search.h"
 #include "search/transposition_tables.h"
 #include "search_setup.h"
 #include "support/position_setup.h"
@@ -144,6 +145,30 @@ TEST(StrongProfile, ANodeLimitedSearchRepeatsExactly) {
     EXPECT_EQ(second.move.x, first.move.x);
     EXPECT_EQ(second.move.y, first.move.y);
     EXPECT_EQ(again->node_count, first_nodes);
+}
+
+TEST(StrongProfile, AQuietNodeFarAboveBetaIsNotSearchedButAThreatenedOneIs) {
+    // Beta the margin below the evaluation: a quiet null-window node of depth
+    // FUTILITY_MAX_DEPTH answers its evaluation unsearched, storing nothing.
+    // A point closer, one ply deeper, a principal window, or an open three of
+    // the opponent, and it searches and stores its result.
+    const auto pruned = [](const Picture& picture, int depth, int window, int closer) {
+        auto e = strong_engine(picture);
+        give_ample_time(*e);
+        e->ply = STRONG_THREAT_SEARCH_PLIES;
+        const int static_eval = evaluate(*e);
+        const int beta = static_eval - FUTILITY_MARGIN * depth + closer;
+        const int value = pv_search(*e, depth, false, beta - window, beta);
+        ProbeOut out;
+        const bool stored = e->hash.search_probe(-WIN_SCORE, WIN_SCORE, 0, e->ply, out) != PROBE_MISS;
+        return !stored && value == static_eval;
+    };
+    EXPECT_TRUE(pruned(QUIET_MIDDLE_GAME, FUTILITY_MAX_DEPTH, 1, 0));
+    EXPECT_TRUE(pruned(QUIET_MIDDLE_GAME, 1, 1, 0));
+    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, FUTILITY_MAX_DEPTH, 1, 1));
+    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, FUTILITY_MAX_DEPTH + 1, 1, 0));
+    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, FUTILITY_MAX_DEPTH, 2, 0));
+    EXPECT_FALSE(pruned(OPPONENT_OPEN_THREE, FUTILITY_MAX_DEPTH, 1, 0));
 }
 
 }  // namespace
