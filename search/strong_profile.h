@@ -74,7 +74,7 @@ inline constexpr int STRONG_THREAT_SEARCH_PLIES = 2;
 // taken to hold beta: it answers its evaluation unsearched. The margin is in
 // the evaluation's units (the fitted weights put 150 at about a 73% chance).
 inline constexpr int FUTILITY_MAX_DEPTH = 3;
-inline constexpr int FUTILITY_MARGIN = 60;
+inline constexpr int FUTILITY_MARGIN = 40;
 
 // --- Late-move reductions ------------------------------------------------------
 
