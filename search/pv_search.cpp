@@ -140,7 +140,7 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
 
     CandidateList list;
     generate_candidates(e, list);
-    const int child_depth = depth - 1;
+    const int child_depth = selective && forced_reply(e, list) ? depth : depth - 1;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
     if (selective)
         order_by_memory(e, list);

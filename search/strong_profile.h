@@ -67,6 +67,15 @@ void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int dept
 // given them, found more than they did.
 inline constexpr int STRONG_THREAT_SEARCH_PLIES = 2;
 
+// --- Forced replies ---------------------------------------------------------------
+
+// Whether the node's one candidate is the reply to the opponent's five point:
+// the strong profile searches it to the node's own depth, so that a sequence
+// of fours costs the defender no depth.
+inline bool forced_reply(const Engine& e, const CandidateList& list) {
+    return list.count == 1 && e.status_count[e.other][STATUS_FIVE] > 0;
+}
+
 // --- Reverse futility pruning ----------------------------------------------------
 
 // A null-window node this shallow or shallower, not threatened, whose static

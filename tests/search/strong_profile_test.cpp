@@ -171,5 +171,20 @@ TEST(StrongProfile, AQuietNodeFarAboveBetaIsNotSearchedButAThreatenedOneIs) {
     EXPECT_FALSE(pruned(OPPONENT_OPEN_THREE, FUTILITY_MAX_DEPTH, 1, 0));
 }
 
+TEST(StrongProfile, TheReplyToAFivePointCostsNoDepth) {
+    // At depth 1 the designed search evaluates the position after the block;
+    // the strong profile searches it a ply further, and its line is longer.
+    const auto line_length = [](SearchProfile profile) {
+        auto e = engine_from_picture(OPPONENT_FIVE_POINT);
+        set_profile(*e, profile);
+        give_ample_time(*e);
+        e->ply = STRONG_THREAT_SEARCH_PLIES;
+        pv_search(*e, 1, false, -ROOT_WINDOW, ROOT_WINDOW);
+        return e->pv_table.pv_length[e->ply] - e->ply;
+    };
+    EXPECT_EQ(line_length(SearchProfile::Designed), 1);
+    EXPECT_EQ(line_length(SearchProfile::Strong), 2);
+}
+
 }  // namespace
 }  // namespace vantrel::testing
