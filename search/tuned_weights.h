@@ -12,37 +12,37 @@
 
 namespace vantrel {
 
-// freestyle: 730 games, 8091 quiet positions (6485 fitted, 1606 held out), K = 79.4, ridge 0.01;
-// held-out log loss 0.64819 designed, 0.56286 tuned.
+// freestyle: 767 games, 11374 quiet positions (9086 fitted, 2288 held out), K = 80.3, ridge 0.001;
+// held-out log loss 0.61722 designed, 0.56105 tuned.
 inline constexpr TunedEvalWeights TUNED_FREESTYLE = {
-    {0, 0, 0, 861, 1724, 0, 909, 2927, 12800, 12800, 1280000},
-    {0, 0, 0, 861, 1724, 0, 909, 2927, 1280, 1280, 1280000},
-    {0, 0, 0, 662, 829, 0, 956, 2706, 10459, 1280, 1920},
-    24, 14, 1640};
+    {0, 0, 0, 316, 1840, 0, 0, 2202, 12800, 12800, 1280000},
+    {0, 0, 0, 316, 1840, 0, 0, 2202, 1280, 1280, 1280000},
+    {0, 0, 0, 0, 440, 0, 0, 1594, 8390, 1280, 1920},
+    43, 40, 1580};
 
-// renju white: 733 games, 4248 quiet positions (3432 fitted, 816 held out), K = 80.7, ridge 0.01;
-// held-out log loss 0.65644 designed, 0.60117 tuned.
+// renju white: 763 games, 5212 quiet positions (4204 fitted, 1008 held out), K = 82.5, ridge 0.01;
+// held-out log loss 0.65388 designed, 0.56464 tuned.
 inline constexpr TunedEvalWeights TUNED_RENJU_WHITE = {
-    {0, 0, 0, 695, 2093, 0, 828, 3175, 12800, 12800, 1280000},
-    {0, 0, 0, 695, 2093, 0, 828, 3175, 1280, 1280, 1280000},
-    {0, 0, 0, 690, 923, 0, 1154, 2198, 8262, 1280, 1920},
-    14, 2, 1757};
+    {0, 0, 41, 564, 2065, 0, 495, 2985, 12800, 12800, 1280000},
+    {0, 0, 41, 564, 2065, 0, 495, 2985, 1280, 1280, 1280000},
+    {0, -3458, 0, 0, 689, 0, 479, 1533, 8223, 1280, 1920},
+    31, 29, 463};
 
-// renju black: 736 games, 4232 quiet positions (3380 fitted, 852 held out), K = 80.7, ridge 0.01;
-// held-out log loss 0.63850 designed, 0.53821 tuned.
+// renju black: 767 games, 5546 quiet positions (4399 fitted, 1147 held out), K = 82.5, ridge 0.001;
+// held-out log loss 0.65566 designed, 0.56234 tuned.
 inline constexpr TunedEvalWeights TUNED_RENJU_BLACK = {
-    {0, 0, 0, 800, 1754, 0, 1208, 2592, 12800, 12800, 1280000},
-    {0, 0, 0, 800, 1754, 0, 1208, 2592, 1280, 1280, 1280000},
-    {0, 0, 0, 720, 1053, 0, 998, 3121, 9431, 1280, 1920},
-    22, 15, 1459};
+    {0, -5302, 0, 0, 2351, 0, 738, 2061, 12800, 12800, 1280000},
+    {0, -5302, 0, 0, 2351, 0, 738, 2061, 1280, 1280, 1280000},
+    {0, 0, 0, 0, 0, 0, 0, 1365, 8945, 1280, 1920},
+    58, 64, 2462};
 
-// standard: 739 games, 8484 quiet positions (6728 fitted, 1756 held out), K = 59.6, ridge 0.01;
-// held-out log loss 0.68101 designed, 0.58599 tuned.
+// standard: 772 games, 12315 quiet positions (10017 fitted, 2298 held out), K = 62.6, ridge 1e-05;
+// held-out log loss 0.64977 designed, 0.58659 tuned.
 inline constexpr TunedEvalWeights TUNED_STANDARD = {
-    {0, 0, 0, 469, 1851, 1888, 1009, 2058, 12800, 12800, 1280000},
-    {0, 0, 0, 469, 1851, 1888, 1009, 2058, 1280, 1280, 1280000},
-    {0, 0, 0, 488, 904, 1303, 1075, 2317, 8356, 1280, 1920},
-    22, 11, 1302};
+    {0, 0, 36, 276, 1421, 567, 298, 1798, 12800, 12800, 1280000},
+    {0, 0, 36, 276, 1421, 567, 298, 1798, 1280, 1280, 1280000},
+    {0, 0, 0, 0, 462, 0, 287, 1235, 5132, 1280, 1920},
+    40, 39, 536};
 
 // Indexed by rule (Rule's order) and colour to move (black first); null: the
 // rule keeps the designed weights.
