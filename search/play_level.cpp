@@ -14,18 +14,20 @@ namespace vantrel {
 namespace {
 
 // Levels 1 .. 9. The node limit about doubles from level to level, from a
-// few hundred moves (the threat searches included) to 200000, under half of
-// what full strength makes in a second on the machines that built it (the
-// bench's 480000 a second). Levels 1 to 5 also stop at a shallow depth
-// (level 2 is level 1 choosing more narrowly), so that their one iteration
-// finishes within the node limit in most quiet positions and leaves its
-// lines to choose from. In a sharp middle game the iteration of levels 3 to
-// 7 is often cut short; that leaves no lines, and the move is the search's
-// own from the root moves it got through. Lines and spread shrink as the
-// level rises; from level 8 up only the node limit weakens. The gaps between
-// the best root lines of a quiet position are mostly 5 to 40 points: a
-// spread of 80 lets level 1 play almost any of its eight lines, one of 8
-// keeps level 7 to near ties. A first setting, to be measured in matches.
+// few hundred moves (the threat searches included) to 200000, under a third
+// of what full strength makes in the page's second a move on the machines
+// that built it (about 780000 a second in the middle game). Levels 1 to 5
+// also stop at a shallow depth (level 2 is level 1 choosing more narrowly),
+// so that their one iteration finishes within the node limit in most quiet
+// positions and leaves its lines to choose from. In a sharp middle game the
+// iteration of levels 3 to 7 is often cut short; that leaves no lines, and
+// the move is the search's own from the root moves it got through. Lines and
+// spread shrink as the level rises; from level 8 up only the node limit
+// weakens. The gaps between the best root lines of a quiet position are
+// mostly 5 to 40 points: a spread of 80 lets level 1 play almost any of its
+// eight lines, one of 8 keeps level 7 to near ties. Measured in matches,
+// level against level (README, Levels of play): every step gains 85 to 225
+// Elo.
 constexpr std::array<LevelSettings, FULL_STRENGTH_LEVEL - 1> LEVELS = {{
     // node_limit  max_depth  lines  spread  decided_gap
     {500, 1, 8, 80, 64},
