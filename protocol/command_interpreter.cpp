@@ -223,6 +223,11 @@ bool CommandInterpreter::ready_engine() {
     return game.engine != nullptr;
 }
 
+void CommandInterpreter::resize_unplayed_tables() {
+    if (!game.engine || game.engine->move_count != 0) return;
+    if (const int bits = table_bits_wanted(info); bits != tables.bits()) tables.resize(bits);
+}
+
 void CommandInterpreter::sync_rule() {
     if (game.engine && game.engine->rule != rule_game(info)) game.engine->set_rule(rule_game(info));
 }
@@ -276,7 +281,10 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
     // The one key whose value is a word; an unknown word changes nothing.
     if (const auto value = match_word(arg, "search_profile")) {
         SearchProfile profile;
-        if (profile_of_name(first_word(*value), profile)) info.search_profile.store(profile);
+        if (profile_of_name(first_word(*value), profile)) {
+            info.search_profile.store(profile);
+            when_idle([this] { resize_unplayed_tables(); });
+        }
         return Flow::Continue;
     }
     // Every other key (thread_num, pondering, nbestsym, usedatabase, ...) is
@@ -286,6 +294,10 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
             const std::int32_t v = read_atoi(*value);
             (info.*key.setting).store(v);
             if (key.setting == &InfoSettings::timeout_turn) info.manager_timeout_turn.store(v);
+            // Managers send the memory limit after START: a game with no
+            // stone yet takes the size at once, not a game late.
+            if (key.setting == &InfoSettings::max_memory || key.setting == &InfoSettings::hash_size)
+                when_idle([this] { resize_unplayed_tables(); });
             if (key.setting == &InfoSettings::rule) {
                 Rule rule = Rule::FreeStyle;
                 rule_notice_pending_ = !rule_of_info(v, rule);

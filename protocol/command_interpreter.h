@@ -166,6 +166,10 @@ public:
     // when it is under another:
     // the stones on the board are judged anew. Only while no turn runs.
     void sync_rule();
+    // Before the game's first stone, the tables take the size the INFO
+    // settings now ask for (managers send them after START); later, the
+    // next START does.
+    void resize_unplayed_tables();
 
     void wait_worker();
     // Waits until the running search, if one runs, has written its move;
@@ -207,8 +211,9 @@ private:
 
 public:
     // The transposition tables of every engine of the session, resized only
-    // when a game starts (no search runs then), so that START costs no
-    // allocation unless the INFO settings asked for another size.
+    // when a game starts, or before its first stone (no search runs then),
+    // so that START costs no allocation unless the INFO settings asked for
+    // another size.
     HashTables& tables;
 
 private:

@@ -11,8 +11,12 @@ namespace vantrel {
 int table_bits_wanted(const InfoSettings& info) {
     const std::int64_t kilobytes = info.hash_size.load(), memory = info.max_memory.load();
     if (kilobytes <= 0 && memory <= 0) return SEARCH_TABLE_BITS;
-    // hash_size sets the size; max_memory alone only caps today's.
-    std::int64_t bytes = kilobytes > 0 ? kilobytes * 1024 : std::int64_t{SEARCH_TABLE_SIZE} * TABLE_PAIR_BYTES;
+    // hash_size sets the size; max_memory alone only caps the designed
+    // profile's default, and lets the strong profile's grow to its cap.
+    const bool strong = info.search_profile.load() == SearchProfile::Strong;
+    const std::int64_t default_bytes = strong && memory > 0 ? STRONG_TABLES_MAX_BYTES
+                                                             : std::int64_t{SEARCH_TABLE_SIZE} * TABLE_PAIR_BYTES;
+    std::int64_t bytes = kilobytes > 0 ? kilobytes * 1024 : default_bytes;
     if (memory > 0) bytes = std::min(bytes, std::max<std::int64_t>(memory - MEMORY_BESIDE_TABLES, 0));
     return table_bits_for(static_cast<std::uint64_t>(bytes));
 }

@@ -63,13 +63,20 @@ struct InfoSettings {
 // max_memory when the tables are sized from it.
 inline constexpr std::int64_t MEMORY_BESIDE_TABLES = 16 * 1024 * 1024;
 
+// The most the strong profile's tables take of a manager's memory limit
+// unasked: 2^23 pairs, so that the whole process stays within the
+// tournaments' 350 MB.
+inline constexpr std::int64_t STRONG_TABLES_MAX_BYTES = std::int64_t{256} * 1024 * 1024;
+
 // The table size the settings ask for, as 2^bits entries of each table:
 // from hash_size (kilobytes) and max_memory (bytes, less
 // MEMORY_BESIDE_TABLES), the smaller when both are given; the default size
-// when neither is. max_memory alone only caps the default size: a
-// tournament manager sends it with every game, and tables grown to fill it
-// would change the brain's search and its time use (emptying a table costs
-// time at every new game and after every search).
+// when neither is. Under the designed profile max_memory alone only caps the
+// default size: a tournament manager sends it with every game, and tables
+// grown to fill it would change the designed search and its time use
+// (emptying a table costs time at every new game and after every search).
+// The strong profile keeps its entries from move to move and from game to
+// game, so it takes what max_memory leaves, up to STRONG_TABLES_MAX_BYTES.
 int table_bits_wanted(const InfoSettings& info);
 
 // The rule game INFO rule selects: free-style for a value that names none.

@@ -352,9 +352,14 @@ TEST(AnalysisCommands, HashSizeTakesEffectAtTheNextStart) {
     EXPECT_EQ(bits(""), SEARCH_TABLE_BITS);
     EXPECT_EQ(bits("INFO hash_size 65536\n"), 21);  // 64 MB: 2^21 pairs of 32 bytes
     EXPECT_EQ(bits("INFO hash_size 65535\n"), 20);
-    // A manager's memory limit alone keeps today's tables, unless they do
-    // not fit in it.
-    EXPECT_EQ(bits("INFO max_memory 367001600\n"), SEARCH_TABLE_BITS);  // GomocupJudge's 350 MB
+    // A manager's memory limit alone keeps the designed profile's tables,
+    // unless they do not fit in it; the strong profile grows into it, up to
+    // its cap.
+    EXPECT_EQ(bits("INFO search_profile designed\nINFO max_memory 367001600\n"),
+              SEARCH_TABLE_BITS);  // GomocupJudge's 350 MB
+    EXPECT_EQ(bits("INFO max_memory 367001600\n"), 23);
+    EXPECT_EQ(bits("INFO max_memory 104857600\n"), 21);  // 100 MB: 84 MB for the tables
+    EXPECT_EQ(bits("INFO max_memory 2000000000\n"), 23);
     EXPECT_EQ(bits("INFO max_memory 367001600\nINFO hash_size 1048576\n"), 23);
     EXPECT_EQ(bits("INFO max_memory 367001600\nINFO hash_size 16384\n"), 19);
     EXPECT_EQ(bits("INFO max_memory 20971520\n"), 17);  // 20 MB: 4 MB for the tables
@@ -374,6 +379,20 @@ TEST(AnalysisCommands, HashSizeTakesEffectAtTheNextStart) {
     entries = s.front.tables.search.begin();
     s.send("TURN 7,7\nSTART 15\nRESTART\nSTART 20\n");
     EXPECT_EQ(s.front.tables.search.begin(), entries) << "the same tables, not made anew";
+}
+
+// Managers send the memory limit after START: before the game's first
+// stone it takes effect at once, for either profile.
+TEST(AnalysisCommands, AMemoryLimitBeforeTheFirstStoneSizesThisGame) {
+    InlineSession s;
+    s.send("START 15\nINFO max_memory 104857600\n");
+    EXPECT_EQ(s.front.tables.bits(), 21);
+    s.send("INFO search_profile designed\n");
+    EXPECT_EQ(s.front.tables.bits(), SEARCH_TABLE_BITS);
+    s.send("INFO search_profile strong\nTURN 7,7\n");
+    EXPECT_EQ(s.front.tables.bits(), 21);
+    s.send("INFO max_memory 20971520\n");
+    EXPECT_EQ(s.front.tables.bits(), 21) << "not in a game already played";
 }
 
 }  // namespace
