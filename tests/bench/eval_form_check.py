@@ -55,6 +55,31 @@ class LinearForm(unittest.TestCase):
                     expected = fitted.evaluate(row, scale) if fitted else row["eval_designed"]
                     self.assertEqual(expected, row["eval_strong"], row)
 
+    def test_cell_pairs_add_columns_within_the_status_counts(self):
+        # The pair columns count near empty cells by (own, opponent) status,
+        # so for each status they sum to at most that player's count of it;
+        # a table read from the wrong side breaks that. The columns before
+        # them are the default output, unchanged.
+        statuses = range(2, 9)
+        for seed, rule in enumerate(eval_form.RULES):
+            with self.subTest(rule=rule):
+                games = random_games(100 + seed)
+                plain = subprocess.run([TOOL, rule, str(SIZE)], input=games, capture_output=True, text=True,
+                                       check=True).stdout.splitlines()
+                wide = subprocess.run([TOOL, rule, str(SIZE), "--cell-pairs"], input=games, capture_output=True,
+                                      text=True, check=True).stdout.splitlines()
+                self.assertEqual(len(plain), len(wide))
+                for short, long in zip(plain, wide):
+                    self.assertEqual(short.split(), long.split()[:len(short.split())])
+                rows = eval_form.read_rows(wide)
+                pairs_seen = 0
+                for row in rows:
+                    for s in statuses:
+                        self.assertLessEqual(sum(row["pair%d_%d" % (s, t)] for t in statuses), row["own%d" % s], row)
+                        self.assertLessEqual(sum(row["pair%d_%d" % (t, s)] for t in statuses), row["opp%d" % s], row)
+                    pairs_seen += sum(row["pair%d_%d" % (s, t)] for s in statuses for t in statuses if max(s, t) >= 3)
+                self.assertGreater(pairs_seen, 0, "no cell where an open three meets the other side's shape")
+
 
 if __name__ == "__main__":
     unittest.main()
