@@ -64,10 +64,10 @@ def read_games(directory):
     return games
 
 
-def features(tool, rule, size, games):
+def features(tool, rule, size, games, options=()):
     lines = ["%s %g %d %s" % (gid, score, skip, " ".join("%d %d" % m for m in moves))
              for gid, score, skip, moves in games]
-    out = subprocess.run([tool, rule, str(size)], input="\n".join(lines) + "\n", capture_output=True,
+    out = subprocess.run([tool, rule, str(size), *options], input="\n".join(lines) + "\n", capture_output=True,
                          text=True, check=True).stdout
     return eval_form.read_rows(out.splitlines())
 
