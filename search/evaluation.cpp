@@ -84,7 +84,10 @@ int evaluate(Engine& e) {
     const int r = outcome_check(e);
     if (r > 0) return WIN_SCORE - r;
     if (r < 0) return -WIN_SCORE - r;
+    return evaluate_undecided(e);
+}
 
+int evaluate_undecided(const Engine& e) {
     int stone_score[PLAYERS];
     stone_scores(e, stone_score);
     if (strong(e)) {

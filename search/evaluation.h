@@ -24,6 +24,11 @@ inline constexpr double SIDE_TO_MOVE_BONUS = 20.0;
 // rule has them.
 int evaluate(Engine& e);
 
+// The evaluation of a position the outcome check has just found undecided:
+// the blend alone, without asking the check again. The strong profile's
+// leaves and pruning use it; the designed search evaluates in full.
+int evaluate_undecided(const Engine& e);
+
 // Both players' stone scores: the weights of the lines through their stones.
 void stone_scores(const Engine& e, int (&stone_score)[PLAYERS]);
 

@@ -127,14 +127,15 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     if (outcome != 0) return decided_score(outcome);
 
     // The PV table has no row below the last: a node there is a leaf.
-    if (depth <= 0 || e.ply >= MAX_SEARCH_DEPTH) return evaluate(e);
-
     const bool selective = strong(e);
+    // The outcome found nothing just now: a strong leaf does not ask again.
+    if (depth <= 0 || e.ply >= MAX_SEARCH_DEPTH) return selective ? evaluate_undecided(e) : evaluate(e);
+
     const bool threatened = selective && under_threat(e);
     const bool principal = beta - alpha > 1;
     // A quiet node far above beta near the leaves is not searched at all.
     if (selective && !principal && !threatened && depth <= FUTILITY_MAX_DEPTH && !is_decided(beta)) {
-        const int static_eval = evaluate(e);
+        const int static_eval = evaluate_undecided(e);
         if (static_eval - FUTILITY_MARGIN * depth >= beta) return static_eval;
     }
 

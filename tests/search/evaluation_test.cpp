@@ -195,6 +195,12 @@ TEST(Evaluate, RandomPositionsBlendStoneScoresAndBalanceTruncatedTowardZero) {
                 continue;
             }
             ++quiet;
+            // Where the outcome check finds nothing, the leaves' shortcut
+            // answers the same in either profile.
+            EXPECT_EQ(evaluate_undecided(*e), v);
+            e->profile = SearchProfile::Strong;
+            EXPECT_EQ(evaluate_undecided(*e), evaluate(*e));
+            e->profile = SearchProfile::Designed;
             const testing::PlainBoard board(*e);
             const int diff = stone_score(board, e->side) - stone_score(board, e->other);
             // The exact value of b + diff / 5 + 20, in fifths, and its
