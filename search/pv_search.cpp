@@ -141,6 +141,7 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
 
     CandidateList list;
     generate_candidates(e, list);
+    if (selective && facing_four_three(e)) cut_to_four_three_defences(e, list);
     const int child_depth = selective && forced_reply(e, list) ? depth : depth - 1;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
     if (selective)

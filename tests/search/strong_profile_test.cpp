@@ -8,6 +8,7 @@
 
 #include "board/pattern_tables.h"
 #include "search/evaluation.h"
+#include "search/outcome_check.h"
 #include "search/pv_search.h"
 #include "search/transposition_tables.h"
 #include "search_setup.h"
@@ -184,6 +185,52 @@ TEST(StrongProfile, TheReplyToAFivePointCostsNoDepth) {
     };
     EXPECT_EQ(line_length(SearchProfile::Designed), 1);
     EXPECT_EQ(line_length(SearchProfile::Strong), 2);
+}
+
+// X to move, with no four to make; O's (6,7) makes a four on row 7 and an
+// open three on column 6.
+const Picture OPPONENT_FOUR_THREE = {
+    "...............",
+    "...............",
+    "...........X...",
+    "...............",
+    "...............",
+    "......O........",
+    "......O........",
+    "..XOOO.........",
+    "............X..",
+    "...............",
+    "...X...........",
+    "...............",
+    "...........X...",
+    "...............",
+    "...............",
+};
+
+TEST(StrongProfile, AgainstAFourThreeEveryMoveThatStopsItIsKept) {
+    auto e = strong_engine(OPPONENT_FOUR_THREE);
+    ASSERT_TRUE(facing_four_three(*e));
+    CandidateList all;
+    generate_candidates(*e, all);
+    CandidateList cut = all;
+    cut_to_four_three_defences(*e, cut);
+    EXPECT_LT(cut.count, all.count);
+    int stops = 0;
+    for (int i = 0; i < all.count; ++i) {
+        const Candidate& c = all.entries[i];
+        e->make(c.x, c.y);
+        const bool stopped = outcome_check(*e) <= 0;
+        e->undo();
+        if (!stopped) continue;
+        ++stops;
+        bool kept = false;
+        for (int j = 0; j < cut.count; ++j) kept |= cut.entries[j].x == c.x && cut.entries[j].y == c.y;
+        EXPECT_TRUE(kept) << "dropped " << c.x - MARGIN << "," << c.y - MARGIN;
+    }
+    EXPECT_GE(stops, 3);  // the point, the row's five point, the column's ends
+    const DeepeningReport r = deepen(*e, STRONG_TEST_DEPTH);
+    e->move(r.move.x, r.move.y);
+    EXPECT_LE(outcome_check(*e), 0) << picture_of(*e);
 }
 
 }  // namespace
