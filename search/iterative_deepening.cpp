@@ -42,6 +42,28 @@ struct SavedLine {
     std::int32_t row[MAX_PLY] = {};
 };
 
+// The root searched within a window around the last iteration's score,
+// widened on the side it fails until the score falls inside; the full
+// window when there is no usable score to centre on.
+int aspired_root(Engine& e, int depth, bool aspire, int previous) {
+    if (!aspire) return pv_search(e, depth, true, -ROOT_WINDOW, ROOT_WINDOW);
+    int delta = ASPIRATION_WINDOW;
+    int alpha = std::max(previous - delta, -ROOT_WINDOW), beta = std::min(previous + delta, ROOT_WINDOW);
+    for (;;) {
+        const int score = pv_search(e, depth, true, alpha, beta);
+        if (e.time_up) return score < alpha ? NO_ROOT_MOVE : score;
+        delta *= 2;
+        if (score <= alpha && alpha > -ROOT_WINDOW) {
+            alpha = std::max(score - delta, -ROOT_WINDOW);
+        } else if (score >= beta && beta < ROOT_WINDOW) {
+            beta = std::min(score + delta, ROOT_WINDOW);
+        } else {
+            return score;
+        }
+        e.follow_pv = true;
+    }
+}
+
 void save_row(const Engine& e, int score, SavedLine& line) {
     const PvTable& t = e.pv_table;
     std::copy(t.pv[0], t.pv[0] + MAX_PLY, line.row);
@@ -145,7 +167,9 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
         e.threat_budget = THREAT_BUDGET;
         int line_count = 1;
         if (plain) {
-            const int score = pv_search(e, depth, true, -ROOT_WINDOW, ROOT_WINDOW);
+            const bool aspire = strong(e) && depth >= ASPIRATION_MIN_DEPTH && saved_count > 0 &&
+                                !is_decided(saved[0].score);
+            const int score = aspired_root(e, depth, aspire, saved_count > 0 ? saved[0].score : 0);
             if (e.time_up) {
                 // The root stopped with the best of the moves it finished,
                 // the move of its row, or with NO_ROOT_MOVE before the first.

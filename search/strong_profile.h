@@ -89,6 +89,14 @@ inline bool facing_four_three(const Engine& e) {
 // Leaves the list whole when nothing in it answers.
 void cut_to_four_three_defences(const Engine& e, CandidateList& list);
 
+// --- Aspiration windows -----------------------------------------------------------
+
+// From this depth on, the root is searched within ASPIRATION_WINDOW of the
+// last iteration's score first (an undecided one), the window doubling on
+// the side where it fails.
+inline constexpr int ASPIRATION_MIN_DEPTH = 5;
+inline constexpr int ASPIRATION_WINDOW = 40;
+
 // --- Reverse futility pruning ----------------------------------------------------
 
 // A null-window node this shallow or shallower, not threatened, whose static
