@@ -223,11 +223,6 @@ bool CommandInterpreter::ready_engine() {
     return game.engine != nullptr;
 }
 
-void CommandInterpreter::resize_unplayed_tables() {
-    if (!game.engine || game.engine->move_count != 0) return;
-    if (const int bits = table_bits_wanted(info); bits != tables.bits()) tables.resize(bits);
-}
-
 void CommandInterpreter::sync_rule() {
     if (game.engine && game.engine->rule != rule_game(info)) game.engine->set_rule(rule_game(info));
 }
@@ -283,7 +278,7 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
         SearchProfile profile;
         if (profile_of_name(first_word(*value), profile)) {
             info.search_profile.store(profile);
-            when_idle([this] { resize_unplayed_tables(); });
+            when_idle([this] { resize_unplayed_tables(info, game.engine.get(), tables); });
         }
         return Flow::Continue;
     }
@@ -297,7 +292,7 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
             // Managers send the memory limit after START: a game with no
             // stone yet takes the size at once, not a game late.
             if (key.setting == &InfoSettings::max_memory || key.setting == &InfoSettings::hash_size)
-                when_idle([this] { resize_unplayed_tables(); });
+                when_idle([this] { resize_unplayed_tables(info, game.engine.get(), tables); });
             if (key.setting == &InfoSettings::rule) {
                 Rule rule = Rule::FreeStyle;
                 rule_notice_pending_ = !rule_of_info(v, rule);

@@ -166,10 +166,6 @@ public:
     // when it is under another:
     // the stones on the board are judged anew. Only while no turn runs.
     void sync_rule();
-    // Before the game's first stone, the tables take the size the INFO
-    // settings now ask for (managers send them after START); later, the
-    // next START does.
-    void resize_unplayed_tables();
 
     void wait_worker();
     // Waits until the running search, if one runs, has written its move;

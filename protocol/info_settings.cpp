@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "board/engine_object.h"
 #include "board/hash_store.h"
 
 namespace vantrel {
@@ -19,6 +20,11 @@ int table_bits_wanted(const InfoSettings& info) {
     std::int64_t bytes = kilobytes > 0 ? kilobytes * 1024 : default_bytes;
     if (memory > 0) bytes = std::min(bytes, std::max<std::int64_t>(memory - MEMORY_BESIDE_TABLES, 0));
     return table_bits_for(static_cast<std::uint64_t>(bytes));
+}
+
+void resize_unplayed_tables(const InfoSettings& info, const Engine* engine, HashTables& tables) {
+    if (engine == nullptr || engine->move_count != 0) return;
+    if (const int bits = table_bits_wanted(info); bits != tables.bits()) tables.resize(bits);
 }
 
 Rule rule_game(const InfoSettings& info) {
