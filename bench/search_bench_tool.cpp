@@ -25,7 +25,7 @@
 #include "board/engine_object.h"
 #include "board/rule_tables.h"
 #include "search/iterative_deepening.h"
-#include "search/strong_profile.h"
+#include "search/search_profiles.h"
 
 using namespace vantrel;
 using namespace vantrel::bench;

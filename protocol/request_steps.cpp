@@ -4,7 +4,7 @@
 #include <string>
 
 #include "protocol/reply_lines.h"
-#include "search/strong_profile.h"
+#include "search/search_profiles.h"
 
 namespace vantrel {
 

@@ -20,7 +20,7 @@ namespace vantrel {
 namespace {
 
 // Priority of the move that the search table remembers for this position;
-// above every cell priority (at most 8 x 15 + 1).
+// above every cell priority.
 inline constexpr int STORED_MOVE_PRIORITY = 10000;
 // Scanned cells below this are not worth a search (a stone nearby, no shape).
 inline constexpr int MIN_SCANNED_PRIORITY = 2;
@@ -82,8 +82,9 @@ int line_priority(const Engine& e, int x, int y) {
     return e.rules ? RuleLinePriority(e)(c, x * GRID_SIZE + y) : FreeLinePriority(e)(c, 0);
 }
 
-// Priorities below this are sorted by counting; a cell's is at most 121.
+// Priorities below this are sorted by counting.
 inline constexpr int PRIORITY_BUCKETS = 128;
+static_assert(MAX_CELL_PRIORITY < PRIORITY_BUCKETS);
 // Lists up to this long are sorted by insertion, which costs less here than
 // clearing and summing the buckets.
 inline constexpr int SHORT_LIST = 16;

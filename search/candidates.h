@@ -37,8 +37,13 @@ struct RootMoveList {
     int count = 0;
 };
 
-// Ordering priority of the empty cell (x, y), engine coordinates, 0..121;
-// the same for either side.
+// The highest priority of a cell: eight shape points in each of four
+// directions (8 x 15) and one for an adjacent stone. The moves the search
+// puts first (the table move, the previous line's) rank above it.
+inline constexpr int MAX_CELL_PRIORITY = 121;
+
+// Ordering priority of the empty cell (x, y), engine coordinates,
+// 0..MAX_CELL_PRIORITY; the same for either side.
 int cell_priority(const Engine& e, int x, int y);
 
 // b.priority - a.priority: descending priority, equal priorities equal.

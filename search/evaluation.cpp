@@ -7,7 +7,7 @@
 #include "board/rule_tables.h"
 #include "search/outcome_check.h"
 #include "search/position_guard.h"
-#include "search/strong_profile.h"
+#include "search/search_profiles.h"
 #include "search/tuned_weights.h"
 
 namespace vantrel {
@@ -90,7 +90,7 @@ int evaluate(Engine& e) {
 int evaluate_undecided(const Engine& e) {
     int stone_score[PLAYERS];
     stone_scores(e, stone_score);
-    if (strong(e)) {
+    if (traits(e).fitted_evaluation) {
         const TunedEvalWeights* tuned = TUNED_WEIGHTS[static_cast<int>(e.rule)][e.side];
         if (tuned) return tuned_blend(e, *tuned, stone_score);
     }

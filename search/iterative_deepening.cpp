@@ -12,7 +12,8 @@
 
 #include "search/fallback_move.h"
 #include "search/pv_search.h"
-#include "search/strong_profile.h"
+#include "search/move_ordering.h"
+#include "search/search_profiles.h"
 #include "search/threat_search.h"
 
 namespace vantrel {
@@ -47,7 +48,7 @@ struct SavedLine {
 // window when there is no usable score to centre on.
 int aspired_root(Engine& e, int depth, bool aspire, int previous) {
     if (!aspire) return pv_search(e, depth, true, -ROOT_WINDOW, ROOT_WINDOW);
-    int delta = ASPIRATION_WINDOW;
+    int delta = traits(e).aspiration_window;
     int alpha = std::max(previous - delta, -ROOT_WINDOW), beta = std::min(previous + delta, ROOT_WINDOW);
     for (;;) {
         const int score = pv_search(e, depth, true, alpha, beta);
@@ -144,10 +145,9 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     // that an earlier search left longer than its head.
     std::fill(&e.pv_table.pv[0][0], &e.pv_table.pv[0][0] + MAX_PLY * MAX_PLY, 0);
     for (int ply = 0; ply < MAX_PLY; ++ply) e.pv_table.pv_length[ply] = ply;
-    if (strong(e)) {
-        clear_ordering_memory(e);
-        ++e.hash.generation;
-    }
+    const SearchTraits& profile = traits(e);
+    if (profile.ordering_memory) clear_ordering_memory(e);
+    if (profile.keeps_bounds) ++e.hash.generation;
 
     // One line, nothing left out, nobody told of root moves: the design's
     // search, step for step.
@@ -167,7 +167,8 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
         e.threat_budget = THREAT_BUDGET;
         int line_count = 1;
         if (plain) {
-            const bool aspire = strong(e) && depth >= ASPIRATION_MIN_DEPTH && saved_count > 0 &&
+            const bool aspire = profile.aspiration_min_depth > 0 && depth >= profile.aspiration_min_depth &&
+                                saved_count > 0 &&
                                 !is_decided(saved[0].score);
             const int score = aspired_root(e, depth, aspire, saved_count > 0 ? saved[0].score : 0);
             if (e.time_up) {
@@ -210,8 +211,8 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
             if ((clock_ms(e) - started) * 100 >= budget * share) break;
         }
     }
-    // The strong profile keeps its bounds for the next search, aged.
-    if (!strong(e)) e.hash.clear_bounds();
+    // Bounds kept are aged instead.
+    if (!profile.keeps_bounds) e.hash.clear_bounds();
 
     const std::int32_t m = e.pv_table.pv[0][0];
     int x = pv_move_x(m), y = pv_move_y(m);

@@ -4,7 +4,9 @@
 // after the first. The best line goes into the PV table, whose row 0 holds the
 // move to play; the previous iteration's line is searched first. The root has
 // a function of its own: the same steps, with the root's own rules (its five
-// point, its single candidate) and the moves a filter leaves out.
+// point, its single candidate) and the moves a filter leaves out. Both are
+// instantiated once per search profile (search_profiles.h): what the strong
+// profile adds is an `if constexpr` on its list.
 #include "search/pv_search.h"
 
 #include <algorithm>
@@ -13,10 +15,14 @@
 #include "search/area_scan.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
+#include "search/four_three_defences.h"
 #include "search/iterative_deepening.h"
+#include "search/move_ordering.h"
 #include "search/outcome_check.h"
-#include "search/strong_profile.h"
+#include "search/search_profiles.h"
+#include "search/selectivity.h"
 #include "search/threat_search.h"
+#include "search/transposition_tables.h"
 
 namespace vantrel {
 namespace {
@@ -24,9 +30,6 @@ namespace {
 // Above every cell priority and the stored move's 10000: the previous line's
 // move is searched first.
 constexpr int FOLLOW_PV_PRIORITY = 25020;
-
-// The plies whose nodes ask the threat search rather than the outcome check.
-int threat_search_plies(const Engine& e) { return strong(e) ? STRONG_THREAT_SEARCH_PLIES : THREAT_SEARCH_PLIES; }
 
 int decided_score(int outcome) { return outcome > 0 ? WIN_SCORE - outcome : -WIN_SCORE - outcome; }
 
@@ -42,14 +45,18 @@ void drop_excluded(CandidateList& list, std::span<const Point> excluded) {
     list.count = kept;
 }
 
+template <const SearchTraits& P>
+int search_node(Engine& e, int depth, int alpha, int beta);
+
 // One child of a node searched with a null window after the first move;
 // inlined, as the loop body it was, so that the interior nodes pay no call.
 // `child_depth` is the depth the child is searched to, depth - 1 unless a
 // forced reply costs none.
+template <const SearchTraits& P>
 [[gnu::always_inline]] inline int search_child(Engine& e, int child_depth, int alpha, int beta, bool first) {
-    if (first) return -pv_search(e, child_depth, false, -beta, -alpha);
-    int v = -pv_search(e, child_depth, false, -alpha - 1, -alpha);
-    if (alpha < v && v < beta) v = -pv_search(e, child_depth, false, -beta, -alpha);
+    if (first) return -search_node<P>(e, child_depth, -beta, -alpha);
+    int v = -search_node<P>(e, child_depth, -alpha - 1, -alpha);
+    if (alpha < v && v < beta) v = -search_node<P>(e, child_depth, -beta, -alpha);
     return v;
 }
 
@@ -68,7 +75,7 @@ struct NodeBest {
                                               NodeBest& best) {
     if (v <= best.value) return false;
     best.value = v;
-    best.move = c.x + 256 * c.y;
+    best.move = pack_move(c.x, c.y);
     if (v >= beta) {
         best.bound = BOUND_LOWER;
         return true;
@@ -81,35 +88,8 @@ struct NodeBest {
     return false;
 }
 
-}  // namespace
-
-void pv_record(Engine& e, int x, int y) {
-    PvTable& t = e.pv_table;
-    const int p = e.ply;
-    t.pv[p][p] = pv_move(x, y);
-    // The row below may be left over from an earlier iteration: never copy
-    // past the end of a row.
-    const int end = std::min<int>(t.pv_length[p + 1], MAX_PLY);
-    for (int j = p + 1; j < end; ++j) t.pv[p][j] = t.pv[p + 1][j];
-    t.pv_length[p] = end;
-}
-
-void follow_previous_line(Engine& e, CandidateList& list, int priority) {
-    if (!e.follow_pv) return;
-    e.follow_pv = false;
-    const std::int32_t wanted = e.pv_table.pv[0][e.ply];
-    for (int i = 0; i < list.count; ++i) {
-        Candidate& c = list.entries[i];
-        if (pv_move(c.x, c.y) == wanted) {
-            e.follow_pv = true;
-            c.priority = priority;
-            return;
-        }
-    }
-}
-
-int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
-    if (root) return pv_search_root(e, depth, alpha, beta, RootFilter{});
+template <const SearchTraits& P>
+int search_node(Engine& e, int depth, int alpha, int beta) {
     if (e.time_up) return evaluate(e);
     poll_clock(e);
 
@@ -120,62 +100,70 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     const int probed = e.hash.search_probe(alpha, beta, depth, e.ply, probe_out);
     if (probed != PROBE_MISS && probed != PROBE_MOVE_ONLY) return probed;
 
-    const int outcome = e.ply < threat_search_plies(e) ? threat_search(e) : outcome_check(e);
+    const int outcome = e.ply < P.threat_search_plies ? threat_search(e) : outcome_check(e);
     // A threat search cut short by the clock decided nothing; the caller
     // discards this node's value.
     if (e.time_up) return best.value;
     if (outcome != 0) return decided_score(outcome);
 
     // The PV table has no row below the last: a node there is a leaf.
-    const bool selective = strong(e);
-    // The outcome found nothing just now: a strong leaf does not ask again.
-    if (depth <= 0 || e.ply >= MAX_SEARCH_DEPTH) return selective ? evaluate_undecided(e) : evaluate(e);
+    if (depth <= 0 || e.ply >= MAX_SEARCH_DEPTH) {
+        // The outcome found nothing just now: no need to ask again.
+        if constexpr (P.leaf_skips_outcome_check) return evaluate_undecided(e);
+        return evaluate(e);
+    }
 
-    const bool threatened = selective && under_threat(e);
+    const bool threatened = (P.futility_max_depth > 0 || P.reduces() || P.prunes()) && under_threat(e);
     const bool principal = beta - alpha > 1;
     // A quiet node far above beta near the leaves is not searched at all.
-    if (selective && !principal && !threatened && depth <= FUTILITY_MAX_DEPTH && !is_decided(beta)) {
-        const int static_eval = evaluate_undecided(e);
-        if (static_eval - FUTILITY_MARGIN * depth >= beta) return static_eval;
+    if constexpr (P.futility_max_depth > 0) {
+        if (!principal && !threatened && depth <= P.futility_max_depth && !is_decided(beta)) {
+            const int static_eval = evaluate_undecided(e);
+            if (static_eval - P.futility_margin * depth >= beta) return static_eval;
+        }
     }
 
     CandidateList list;
     generate_candidates(e, list);
-    if (selective && facing_four_three(e)) cut_to_four_three_defences(e, list);
-    const int child_depth = selective && forced_reply(e, list) ? depth : depth - 1;
+    if constexpr (P.four_three_cut) {
+        if (facing_four_three(e)) cut_to_four_three_defences(e, list);
+    }
+    const int child_depth = P.forced_reply_extension && forced_reply(e, list) ? depth : depth - 1;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
-    if (selective)
+    if constexpr (P.ordering_memory)
         order_by_memory(e, list);
     else
         sort_candidates(list);
     if (list.count == 0) list_near_cells(e, list);
     // Late quiet moves are searched reduced first, and again in full when
     // they beat alpha; never at a node the opponent threatens.
-    const bool reduces = selective && depth >= REDUCTION_MIN_DEPTH && !threatened;
+    const bool reduces = P.reduces() && depth >= P.reduction_min_depth && !threatened;
     // Near the leaves of a null-window node, late quiet moves are not
     // searched at all.
-    const bool prunes = selective && !principal && depth <= PRUNING_MAX_DEPTH && !threatened;
+    const bool prunes = P.prunes() && !principal && depth <= P.pruning_max_depth && !threatened;
 
     for (int i = 0; i < list.count; ++i) {
         const Candidate& c = list.entries[i];
         // Asked once a move: whether it is a late quiet move at all.
-        const bool late_quiet = (prunes || reduces) && late_quiet_move(e, c, i, REDUCTION_FIRST_MOVE);
-        if (prunes && late_quiet && i >= pruning_move_count(depth)) continue;
+        const bool late_quiet = (prunes || reduces) && late_quiet_move(e, c, i, P.reduction_first_move);
+        if (prunes && late_quiet && i >= P.pruning_move_count(depth)) continue;
         const int reduced = reduces && late_quiet
                                 ? std::clamp(reduction(depth, i) - (principal ? 1 : 0), 0, child_depth - 1)
                                 : 0;
         e.make(c.x, c.y);
         int v;
         if (reduced > 0) {
-            v = -pv_search(e, child_depth - reduced, false, -alpha - 1, -alpha);
-            if (v > alpha && !e.time_up) v = search_child(e, child_depth, alpha, beta, false);
+            v = -search_node<P>(e, child_depth - reduced, -alpha - 1, -alpha);
+            if (v > alpha && !e.time_up) v = search_child<P>(e, child_depth, alpha, beta, false);
         } else {
-            v = search_child(e, child_depth, alpha, beta, i == 0);
+            v = search_child<P>(e, child_depth, alpha, beta, i == 0);
         }
         e.undo();
         if (e.time_up) return best.value;
         if (take_child(e, c, v, alpha, beta, best)) {
-            if (selective && quiet_move(e, c.x, c.y)) reward_cutoff(e, list, i, depth);
+            if constexpr (P.ordering_memory) {
+                if (quiet_move(e, c.x, c.y)) reward_cutoff(e, list, i, depth);
+            }
             break;
         }
     }
@@ -183,7 +171,8 @@ int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
     return best.value;
 }
 
-int pv_search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& filter) {
+template <const SearchTraits& P>
+int search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& filter) {
     if (e.time_up) return evaluate(e);
     clock_check(e);
     const bool filtered = !filter.excluded.empty();
@@ -191,12 +180,12 @@ int pv_search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& 
     e.pv_table.pv_length[e.ply] = e.ply;
     NodeBest best{alpha - 1};
 
-    // A strong root never answers from the table: its entries outlive the
-    // search that stored them, and a root cut off there would record no move.
-    if (!filtered && !strong(e)) {
-        ProbeOut probe_out;
-        const int probed = e.hash.search_probe(alpha, beta, depth, e.ply, probe_out);
-        if (probed != PROBE_MISS && probed != PROBE_MOVE_ONLY) return probed;
+    if constexpr (P.root_answers_from_table) {
+        if (!filtered) {
+            ProbeOut probe_out;
+            const int probed = e.hash.search_probe(alpha, beta, depth, e.ply, probe_out);
+            if (probed != PROBE_MISS && probed != PROBE_MOVE_ONLY) return probed;
+        }
     }
 
     const int outcome = threat_search(e);
@@ -238,7 +227,7 @@ int pv_search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& 
         const Point move{static_cast<std::uint8_t>(c.x), static_cast<std::uint8_t>(c.y)};
         if (filter.on_move) (*filter.on_move)(move, false);
         e.make(c.x, c.y);
-        const int v = search_child(e, depth - 1, alpha, beta, i == 0);
+        const int v = search_child<P>(e, depth - 1, alpha, beta, i == 0);
         e.undo();
         if (e.time_up) return best.value;
         if (filter.on_move) (*filter.on_move)(move, true);
@@ -248,6 +237,45 @@ int pv_search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& 
     // root window.
     if (!filtered) e.hash.search_store(best.move, best.value, best.bound, depth);
     return best.value;
+}
+
+}  // namespace
+
+void pv_record(Engine& e, int x, int y) {
+
+    PvTable& t = e.pv_table;
+    const int p = e.ply;
+    t.pv[p][p] = pv_move(x, y);
+    // The row below may be left over from an earlier iteration: never copy
+    // past the end of a row.
+    const int end = std::min<int>(t.pv_length[p + 1], MAX_PLY);
+    for (int j = p + 1; j < end; ++j) t.pv[p][j] = t.pv[p + 1][j];
+    t.pv_length[p] = end;
+}
+
+void follow_previous_line(Engine& e, CandidateList& list, int priority) {
+    if (!e.follow_pv) return;
+    e.follow_pv = false;
+    const std::int32_t wanted = e.pv_table.pv[0][e.ply];
+    for (int i = 0; i < list.count; ++i) {
+        Candidate& c = list.entries[i];
+        if (pv_move(c.x, c.y) == wanted) {
+            e.follow_pv = true;
+            c.priority = priority;
+            return;
+        }
+    }
+}
+
+int pv_search(Engine& e, int depth, bool root, int alpha, int beta) {
+    if (root) return pv_search_root(e, depth, alpha, beta, RootFilter{});
+    return strong(e) ? search_node<STRONG_SEARCH>(e, depth, alpha, beta)
+                     : search_node<DESIGNED_SEARCH>(e, depth, alpha, beta);
+}
+
+int pv_search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& filter) {
+    return strong(e) ? search_root<STRONG_SEARCH>(e, depth, alpha, beta, filter)
+                     : search_root<DESIGNED_SEARCH>(e, depth, alpha, beta, filter);
 }
 
 }  // namespace vantrel

@@ -14,7 +14,6 @@
 
 namespace vantrel {
 
-inline constexpr int THREAT_SEARCH_PLIES = 6;  // plies that ask the threat search
 inline constexpr int ROOT_WINDOW = 32000;
 // What a root search answers when it had no move to search (every candidate
 // left out): below every score of the root window.

@@ -9,6 +9,7 @@
 
 #include "search/evaluation.h"
 #include "search/fallback_move.h"
+#include "search/search_profiles.h"
 #include "search_setup.h"
 #include "support/position_setup.h"
 #include "support/position_snapshot.h"
@@ -50,7 +51,7 @@ TEST(PvSearch, RootWithASingleCandidateRecordsItAndReturnsTheEvaluation) {
 TEST(PvSearch, DecidedPositionsBelowTheRootScoreByTheirOutcome) {
     // Near the root the threat search decides, deeper the outcome check; both
     // see an open four on ply 3 and two five points of the opponent on ply 2.
-    for (int ply : {0, THREAT_SEARCH_PLIES}) {
+    for (int ply : {0, DESIGNED_SEARCH.threat_search_plies}) {
         auto win = engine_from_picture(OWN_OPEN_THREE);
         give_ample_time(*win);
         win->ply = ply;

@@ -2,14 +2,16 @@
 // positions; the selective techniques never skip a forced reply; its search
 // table keeps entries between moves and games on the same board, never plays
 // a table move that is not legal, and repeats exactly under a node limit.
-#include "search/strong_profile.h"
+#include "search/search_profiles.h"
 
 #include <gtest/gtest.h>
 
 #include "board/pattern_tables.h"
 #include "search/evaluation.h"
+#include "search/four_three_defences.h"
 #include "search/outcome_check.h"
 #include "search/pv_search.h"
+#include "search/selectivity.h"
 #include "search/transposition_tables.h"
 #include "search_setup.h"
 #include "support/position_setup.h"
@@ -150,26 +152,26 @@ TEST(StrongProfile, ANodeLimitedSearchRepeatsExactly) {
 
 TEST(StrongProfile, AQuietNodeFarAboveBetaIsNotSearchedButAThreatenedOneIs) {
     // Beta the margin below the evaluation: a quiet null-window node of depth
-    // FUTILITY_MAX_DEPTH answers its evaluation unsearched, storing nothing.
+    // STRONG_SEARCH.futility_max_depth answers its evaluation unsearched, storing nothing.
     // A point closer, one ply deeper, a principal window, or an open three of
     // the opponent, and it searches and stores its result.
     const auto pruned = [](const Picture& picture, int depth, int window, int closer) {
         auto e = strong_engine(picture);
         give_ample_time(*e);
-        e->ply = STRONG_THREAT_SEARCH_PLIES;
+        e->ply = STRONG_SEARCH.threat_search_plies;
         const int static_eval = evaluate(*e);
-        const int beta = static_eval - FUTILITY_MARGIN * depth + closer;
+        const int beta = static_eval - STRONG_SEARCH.futility_margin * depth + closer;
         const int value = pv_search(*e, depth, false, beta - window, beta);
         ProbeOut out;
         const bool stored = e->hash.search_probe(-WIN_SCORE, WIN_SCORE, 0, e->ply, out) != PROBE_MISS;
         return !stored && value == static_eval;
     };
-    EXPECT_TRUE(pruned(QUIET_MIDDLE_GAME, FUTILITY_MAX_DEPTH, 1, 0));
+    EXPECT_TRUE(pruned(QUIET_MIDDLE_GAME, STRONG_SEARCH.futility_max_depth, 1, 0));
     EXPECT_TRUE(pruned(QUIET_MIDDLE_GAME, 1, 1, 0));
-    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, FUTILITY_MAX_DEPTH, 1, 1));
-    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, FUTILITY_MAX_DEPTH + 1, 1, 0));
-    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, FUTILITY_MAX_DEPTH, 2, 0));
-    EXPECT_FALSE(pruned(OPPONENT_OPEN_THREE, FUTILITY_MAX_DEPTH, 1, 0));
+    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, STRONG_SEARCH.futility_max_depth, 1, 1));
+    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, STRONG_SEARCH.futility_max_depth + 1, 1, 0));
+    EXPECT_FALSE(pruned(QUIET_MIDDLE_GAME, STRONG_SEARCH.futility_max_depth, 2, 0));
+    EXPECT_FALSE(pruned(OPPONENT_OPEN_THREE, STRONG_SEARCH.futility_max_depth, 1, 0));
 }
 
 TEST(StrongProfile, TheReplyToAFivePointCostsNoDepth) {
@@ -179,7 +181,7 @@ TEST(StrongProfile, TheReplyToAFivePointCostsNoDepth) {
         auto e = engine_from_picture(OPPONENT_FIVE_POINT);
         set_profile(*e, profile);
         give_ample_time(*e);
-        e->ply = STRONG_THREAT_SEARCH_PLIES;
+        e->ply = STRONG_SEARCH.threat_search_plies;
         pv_search(*e, 1, false, -ROOT_WINDOW, ROOT_WINDOW);
         return e->pv_table.pv_length[e->ply] - e->ply;
     };

@@ -1,0 +1,71 @@
+// The strong profile's ordering memory (see move_ordering.h).
+#include "search/move_ordering.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "search/transposition_tables.h"
+
+namespace vantrel {
+
+namespace {
+
+int grid_index(int x, int y) { return x * GRID_SIZE + y; }
+
+// Pulls a history entry by `bonus` toward the limit of its sign: the
+// further it already is, the less it moves, so it never leaves the range.
+void gravity(std::int16_t& entry, int bonus) {
+    const int moved = entry + bonus - entry * std::abs(bonus) / HISTORY_LIMIT;
+    entry = static_cast<std::int16_t>(std::clamp(moved, -HISTORY_LIMIT, HISTORY_LIMIT));
+}
+
+// The largest history bonus, reached at this depth.
+constexpr int MAX_BONUS_DEPTH = 12;
+
+}  // namespace
+
+void clear_ordering_memory(Engine& e) {
+    std::fill(&e.cutoff_history[0][0], &e.cutoff_history[0][0] + PLAYERS * GRID_SIZE * GRID_SIZE, std::int16_t{0});
+    std::fill(&e.killers[0][0], &e.killers[0][0] + MAX_PLY * 2, 0);
+}
+
+void order_by_memory(const Engine& e, CandidateList& list) {
+    // Sort keys, largest first: the ordering key above, the list position
+    // below it (earlier first), so equal keys keep the list's order.
+    std::uint64_t keys[MAX_CANDIDATES];
+    const std::int32_t* killers = e.killers[e.ply];
+    const std::int16_t* history = e.cutoff_history[e.side];
+    for (int i = 0; i < list.count; ++i) {
+        const Candidate& c = list.entries[i];
+        const int move = pack_move(c.x, c.y);
+        std::int64_t key = std::int64_t{c.priority} * ORDER_SCALE + history[grid_index(c.x, c.y)] / HISTORY_DIVISOR;
+        if (move == killers[0] || move == killers[1]) key += KILLER_BONUS * ORDER_SCALE;
+        // Offset so that every key is positive; the low 16 bits hold the
+        // inverted position.
+        keys[i] = static_cast<std::uint64_t>(key + (std::int64_t{1} << 40)) << 16 | (0xFFFFu - i);
+    }
+    std::sort(keys, keys + list.count, [](std::uint64_t a, std::uint64_t b) { return a > b; });
+    Candidate sorted[MAX_CANDIDATES];
+    for (int i = 0; i < list.count; ++i) sorted[i] = list.entries[0xFFFFu - (keys[i] & 0xFFFFu)];
+    std::copy(sorted, sorted + list.count, list.entries);
+}
+
+void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int depth) {
+    const Candidate& cut = list.entries[cut_index];
+    const int bonus = std::min(depth, MAX_BONUS_DEPTH) * std::min(depth, MAX_BONUS_DEPTH) * 16;
+    std::int16_t* history = e.cutoff_history[e.side];
+    gravity(history[grid_index(cut.x, cut.y)], bonus);
+    for (int i = 0; i < cut_index; ++i) {
+        const Candidate& c = list.entries[i];
+        if (quiet_move(e, c.x, c.y)) gravity(history[grid_index(c.x, c.y)], -bonus);
+    }
+    std::int32_t* killers = e.killers[e.ply];
+    const int move = pack_move(cut.x, cut.y);
+    if (killers[0] != move) {
+        killers[1] = killers[0];
+        killers[0] = move;
+    }
+}
+
+}  // namespace vantrel
