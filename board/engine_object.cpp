@@ -113,24 +113,8 @@ void Engine::reset_rectangle(int width, int height) {
     move_count = 0;
     type_change_top = 0;
     four_flip_top = 0;
-    // A strong-profile game keeps the entries of the last game on the same
-    // board under the same rule: the analysis GUI sends START or BOARD before
-    // every search, and its positions recur. Anything else starts empty.
-    HashTables& t = hash.tables;
-    const bool strong_profile = profile == SearchProfile::Strong;
-    const bool keep = strong_profile && t.kept_for_strong && t.kept_width == width && t.kept_height == height &&
-                      t.kept_rule == static_cast<std::int32_t>(rule);
-    if (!keep) hash.clear();
-    // The position's words start from nothing, so that a position of the
-    // last game has the same words in this one. (The designed search
-    // carries the last game's sums on: its slots, and so its signature,
-    // depend on them.)
-    if (strong_profile) hash.hash_index = hash.hash_check1 = hash.hash_check2 = 0;
-    hash.aging = strong_profile;
-    t.kept_for_strong = strong_profile;
-    t.kept_width = width;
-    t.kept_height = height;
-    t.kept_rule = static_cast<std::int32_t>(rule);
+    // What the tables keep of the last game is their policy.
+    hash.start_game(width, height, static_cast<int>(rule));
 }
 
 void Engine::set_rule(Rule r) {

@@ -1,5 +1,5 @@
-// Setting up the hash store's tables, sizing them, and emptying them at the
-// start of a game. The key updates are inline in the header; the table
+// The session's tables and their policy: sizing them, switching the search
+// table between the profiles, and what a new game keeps. The key updates are inline in the header; the table
 // probes and stores live beside the searches that use them.
 #include "board/hash_store.h"
 
@@ -7,21 +7,59 @@
 
 namespace vantrel {
 
+HashTables::HashTables(int bits) : search(bits), strong(0), threat(bits) {}
+
 bool HashTables::resize(int bits) {
-    // The old pair goes first, so that two pairs never need to fit at once.
-    const int old_bits = search.bits();
-    search.resize(MIN_TABLE_BITS);
-    threat.resize(MIN_TABLE_BITS);
-    if (search.resize(bits) && threat.resize(bits)) {
-        stored_since_clear = bounds_since_clear = false;
-        return true;
+    // The old tables go first, so that two sets never need to fit at once.
+    const int old_bits = threat.bits();
+    const auto live_resize = [&](int b) {
+        return profile_ == SearchProfile::Strong ? strong.resize(b) : search.resize(b);
+    };
+    search.resize(0);
+    strong.resize(0);
+    threat.resize(0);
+    bool ok = live_resize(bits) && threat.resize(bits);
+    if (!ok) {
+        search.resize(0);
+        strong.resize(0);
+        threat.resize(0);
+        live_resize(old_bits);
+        threat.resize(old_bits);
     }
-    search.resize(MIN_TABLE_BITS);
-    threat.resize(MIN_TABLE_BITS);
-    search.resize(old_bits);
-    threat.resize(old_bits);
     stored_since_clear = bounds_since_clear = false;
-    return false;
+    return ok;
+}
+
+void HashTables::use_profile(SearchProfile profile) {
+    if (profile == profile_) return;
+    profile_ = profile;
+    // Allocated anew, the tables are empty.
+    if (!resize(bits())) resize(MIN_TABLE_BITS);
+}
+
+void HashTables::start_game(int width, int height, int rule) {
+    const bool keep =
+        profile_ == SearchProfile::Strong && game_width_ == width && game_height_ == height && game_rule_ == rule;
+    if (!keep) clear();
+    game_width_ = width;
+    game_height_ = height;
+    game_rule_ = rule;
+}
+
+void HashTables::clear() {
+    if (!stored_since_clear) return;
+    stored_since_clear = false;
+    bounds_since_clear = false;
+    for (SearchEntry& entry : search) {
+        const Point move = entry.best_move;
+        entry = SearchEntry{};
+        entry.best_move = move;
+    }
+    for (StrongEntry& entry : strong) entry = StrongEntry{};
+    for (ThreatEntry& entry : threat) {
+        entry.check1 = 0;
+        entry.check2 = 0;
+    }
 }
 
 int table_bits_for(std::uint64_t bytes) {
@@ -35,23 +73,15 @@ HashStore::HashStore()
     : own_tables_(std::make_unique<HashTables>()),
       tables(*own_tables_),
       ThreatTable(tables.threat),
-      SearchTable(tables.search) {}
+      SearchTable(tables.search),
+      StrongTable(tables.strong) {}
 
-HashStore::HashStore(HashTables& shared) : tables(shared), ThreatTable(tables.threat), SearchTable(tables.search) {}
+HashStore::HashStore(HashTables& shared)
+    : tables(shared), ThreatTable(tables.threat), SearchTable(tables.search), StrongTable(tables.strong) {}
 
-void HashStore::clear() {
-    if (!tables.stored_since_clear) return;
-    tables.stored_since_clear = false;
-    tables.bounds_since_clear = false;
-    for (SearchEntry& entry : SearchTable) {
-        const Point move = entry.best_move;
-        entry = SearchEntry{};
-        entry.best_move = move;
-    }
-    for (ThreatEntry& entry : ThreatTable) {
-        entry.check1 = 0;
-        entry.check2 = 0;
-    }
+void HashStore::start_game(int width, int height, int rule) {
+    tables.start_game(width, height, rule);
+    if (tables.profile() == SearchProfile::Strong) hash_index = hash_check1 = hash_check2 = 0;
 }
 
 }  // namespace vantrel

@@ -15,6 +15,7 @@
 #include "protocol/line_parsing.h"
 #include "protocol/swap2_opening.h"
 #include "search/iterative_deepening.h"
+#include "search/search_profiles.h"
 
 namespace vantrel {
 namespace {
@@ -187,7 +188,7 @@ bool CommandInterpreter::new_game() {
         return true;
     }
     // The profile before the board: a strong game may keep the tables.
-    game.engine->profile = info.search_profile.load();
+    set_profile(*game.engine, info.search_profile.load());
     game.engine->set_rule(rule_game(info));
     game.engine->reset_rectangle(game.board_width, game.board_height);
     game.engine->max_depth = NEW_GAME_MAX_DEPTH;

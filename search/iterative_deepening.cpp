@@ -147,7 +147,7 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     for (int ply = 0; ply < MAX_PLY; ++ply) e.pv_table.pv_length[ply] = ply;
     const SearchTraits& profile = traits(e);
     if (profile.ordering_memory) clear_ordering_memory(e);
-    if (profile.keeps_bounds) ++e.hash.generation;
+    if (profile.strong_table) e.hash.tables.start_search();
 
     // One line, nothing left out, nobody told of root moves: the design's
     // search, step for step.
@@ -212,7 +212,7 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
         }
     }
     // Bounds kept are aged instead.
-    if (!profile.keeps_bounds) e.hash.clear_bounds();
+    if (!profile.strong_table) e.hash.clear_bounds();
 
     const std::int32_t m = e.pv_table.pv[0][0];
     int x = pv_move_x(m), y = pv_move_y(m);

@@ -48,6 +48,13 @@ void drop_excluded(CandidateList& list, std::span<const Point> excluded) {
 template <const SearchTraits& P>
 int search_node(Engine& e, int depth, int alpha, int beta);
 
+// The profile's search table.
+template <const SearchTraits& P>
+int probe(const Engine& e, int alpha, int beta, int depth, ProbeOut& out) {
+    if constexpr (P.strong_table) return e.hash.strong_probe(alpha, beta, depth, e.ply, out);
+    return e.hash.search_probe(alpha, beta, depth, e.ply, out);
+}
+
 // One child of a node searched with a null window after the first move;
 // inlined, as the loop body it was, so that the interior nodes pay no call.
 // `child_depth` is the depth the child is searched to, depth - 1 unless a
@@ -67,6 +74,15 @@ struct NodeBest {
     int move = 0;
     int bound = BOUND_UPPER;
 };
+
+// Stores a node's result in the profile's search table.
+template <const SearchTraits& P>
+void store(Engine& e, const NodeBest& best, int depth, bool principal) {
+    if constexpr (P.strong_table)
+        e.hash.strong_store(best.move, best.value, best.bound, depth, 0, principal);
+    else
+        e.hash.search_store(best.move, best.value, best.bound, depth);
+}
 
 // Takes a searched child's value into the node's best, recording the line
 // when it raises alpha; true when it cuts the node off. Inlined like
@@ -97,7 +113,7 @@ int search_node(Engine& e, int depth, int alpha, int beta) {
     NodeBest best{alpha - 1};
 
     ProbeOut probe_out;
-    const int probed = e.hash.search_probe(alpha, beta, depth, e.ply, probe_out);
+    const int probed = probe<P>(e, alpha, beta, depth, probe_out);
     if (probed != PROBE_MISS && probed != PROBE_MOVE_ONLY) return probed;
 
     const int outcome = e.ply < P.threat_search_plies ? threat_search(e) : outcome_check(e);
@@ -167,7 +183,7 @@ int search_node(Engine& e, int depth, int alpha, int beta) {
             break;
         }
     }
-    e.hash.search_store(best.move, best.value, best.bound, depth);
+    store<P>(e, best, depth, principal);
     return best.value;
 }
 
@@ -183,7 +199,7 @@ int search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& fil
     if constexpr (P.root_answers_from_table) {
         if (!filtered) {
             ProbeOut probe_out;
-            const int probed = e.hash.search_probe(alpha, beta, depth, e.ply, probe_out);
+            const int probed = probe<P>(e, alpha, beta, depth, probe_out);
             if (probed != PROBE_MISS && probed != PROBE_MOVE_ONLY) return probed;
         }
     }
@@ -235,7 +251,7 @@ int search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& fil
     }
     // With no move to search, best is still alpha - 1: NO_ROOT_MOVE for the
     // root window.
-    if (!filtered) e.hash.search_store(best.move, best.value, best.bound, depth);
+    if (!filtered) store<P>(e, best, depth, true);
     return best.value;
 }
 

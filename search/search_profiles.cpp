@@ -4,11 +4,8 @@
 namespace vantrel {
 
 void set_profile(Engine& e, SearchProfile profile) {
-    if (e.profile == profile) return;
     e.profile = profile;
-    e.hash.aging = traits_of(profile).keeps_bounds;
-    e.hash.clear();
-    e.hash.tables.kept_for_strong = e.hash.aging;
+    e.hash.tables.use_profile(profile);
 }
 
 }  // namespace vantrel

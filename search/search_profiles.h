@@ -24,9 +24,10 @@ struct SearchTraits {
     // The root's own entry may answer the root (not when entries outlive the
     // search that stored them: a root cut off there would record no move).
     bool root_answers_from_table;
-    // Entries keep their bounds from search to search, aged, instead of
-    // losing them after each search.
-    bool keeps_bounds;
+    // The strong table: two-word entries (board/table_entries.h) that keep
+    // their bounds from search to search, aged, instead of losing them after
+    // each search, and from game to game on the same board and rule.
+    bool strong_table;
     // Decided scores count plies from the root, so that the quickest win and
     // the longest resistance score best, and the table uses a decided score
     // only where its depth suffices; otherwise they count from the node that
@@ -79,7 +80,7 @@ inline constexpr SearchTraits DESIGNED_SEARCH{
     .threat_search_plies = 6,
     .leaf_skips_outcome_check = false,
     .root_answers_from_table = true,
-    .keeps_bounds = false,
+    .strong_table = false,
     .decided_from_root = false,
     .ordering_memory = false,
     .aspiration_min_depth = 0,
@@ -105,7 +106,7 @@ inline constexpr SearchTraits STRONG_SEARCH{
     .threat_search_plies = 2,
     .leaf_skips_outcome_check = true,
     .root_answers_from_table = false,
-    .keeps_bounds = true,
+    .strong_table = true,
     .decided_from_root = false,
     .ordering_memory = true,
     .aspiration_min_depth = 5,
@@ -137,8 +138,9 @@ inline const SearchTraits& traits_of(SearchProfile profile) {
 inline const SearchTraits& traits(const Engine& e) { return traits_of(e.profile); }
 inline bool strong(const Engine& e) { return e.profile == SearchProfile::Strong; }
 
-// Puts the engine under `profile`; a change of profile empties both tables,
-// so that neither profile reads the other's results.
+// Puts the engine under `profile`, and its tables (which empty themselves
+// when their profile changes, so that neither profile reads the other's
+// results).
 void set_profile(Engine& e, SearchProfile profile);
 
 }  // namespace vantrel

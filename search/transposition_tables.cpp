@@ -2,6 +2,10 @@
 // transposition_tables.h for how the searches use each one).
 #include "search/transposition_tables.h"
 
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
 namespace vantrel {
 
 namespace {
@@ -12,18 +16,37 @@ inline bool matches(const SearchEntry& entry, const HashStore& h) {
     return entry.check1 == h.hash_check1 && entry.check2 == h.hash_check2;
 }
 
+// The strong entry's key: both check words.
+inline std::uint64_t strong_key(const HashStore& h) { return std::uint64_t{h.hash_check2} << 32 | h.hash_check1; }
+
+// Whether a strong entry holds the position; its data in `out` if so.
+inline bool strong_match(const StrongEntry& entry, const HashStore& h, StrongData& out) {
+    const std::uint64_t data = entry.data;
+    if ((entry.key ^ data) != strong_key(h)) return false;
+    out = unpack_strong(data);
+    return true;
+}
+
+// A search value as the entry's 16 bits hold it.
+inline std::int16_t clamp16(int v) {
+    return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
+                                                     std::numeric_limits<std::int16_t>::max()));
+}
+
 // The 8-bit value field of a threat entry.
 inline constexpr int THREAT_VALUE_MIN = -128;
 inline constexpr int THREAT_VALUE_MAX = 127;
 
 }  // namespace
 
-int HashStore::search_probe(int alpha, int beta, int depth, int ply, ProbeOut& out) const {
-    const SearchEntry& entry = SearchTable[hash_index];
-    if (!matches(entry, *this)) return PROBE_MISS;
+namespace {
 
-    int v = entry.value;
-    if (has_bound(entry)) {
+// The answer of a probe that found the position: `v` its stored value,
+// `bound` its BOUND_* kind or 0, `deep_enough` whether its depth covers the
+// probe's, `has_move` whether it may give a move to try first.
+int probe_answer(int v, std::uint8_t bound, bool deep_enough, bool has_move, int alpha, int beta, int ply,
+                 std::int16_t x, std::int16_t y, ProbeOut& out) {
+    if (bound != 0) {
         bool adjusted = false;
         if (v >= MATE_RANGE) {
             v -= ply;
@@ -32,30 +55,45 @@ int HashStore::search_probe(int alpha, int beta, int depth, int ply, ProbeOut& o
             v += ply;
             adjusted = true;
         }
-        if (entry.depth >= depth || adjusted) {
-            out = ProbeOut{entry.best_move.x, entry.best_move.y, v};
-            if (entry.flags & BOUND_LOWER) {
+        if (deep_enough || adjusted) {
+            out = ProbeOut{x, y, v};
+            if (bound & BOUND_LOWER) {
                 if (v >= beta) return v;
-            } else if (entry.flags & BOUND_UPPER) {
+            } else if (bound & BOUND_UPPER) {
                 if (v <= alpha) return v;
-            } else if (entry.flags & BOUND_EXACT) {
+            } else if (bound & BOUND_EXACT) {
                 return v;
             }
         }
     }
-    if (entry.depth > 0) {
-        out = ProbeOut{entry.best_move.x, entry.best_move.y, v};
+    if (has_move) {
+        out = ProbeOut{x, y, v};
         return PROBE_MOVE_ONLY;
     }
     return PROBE_MISS;
 }
 
+}  // namespace
+
+int HashStore::search_probe(int alpha, int beta, int depth, int ply, ProbeOut& out) const {
+    const SearchEntry& entry = SearchTable[hash_index];
+    if (!matches(entry, *this)) return PROBE_MISS;
+    return probe_answer(entry.value, entry.flags & BOUND_ANY, entry.depth >= depth, entry.depth > 0, alpha, beta,
+                        ply, entry.best_move.x, entry.best_move.y, out);
+}
+
+int HashStore::strong_probe(int alpha, int beta, int depth, int ply, ProbeOut& out) const {
+    StrongData d;
+    if (!strong_match(StrongTable[hash_index], *this, d)) return PROBE_MISS;
+    return probe_answer(d.value, d.bound, d.depth >= depth * ONE_PLY, d.depth > 0, alpha, beta, ply, d.move.x,
+                        d.move.y, out);
+}
+
 void HashStore::search_store(int move, int value, int flags, int depth) {
     SearchEntry& entry = SearchTable[hash_index];
     // A deeper bounded entry stays, even one of another position: the check
-    // words are deliberately not compared. Aging, only one of this search.
-    if (has_bound(entry) && entry.depth > depth && !(aging && entry.stones != generation)) return;
-    if (aging) entry.stones = generation;
+    // words are deliberately not compared.
+    if (has_bound(entry) && entry.depth > depth) return;
     tables.stored_since_clear = true;
     tables.bounds_since_clear = true;
     entry.best_move = unpack_move(move);
@@ -64,6 +102,21 @@ void HashStore::search_store(int move, int value, int flags, int depth) {
     entry.depth = static_cast<std::int16_t>(depth);
     entry.check1 = hash_check1;
     entry.check2 = hash_check2;
+}
+
+void HashStore::strong_store(int move, int value, int flags, int depth, int static_eval, bool principal) {
+    assert(depth >= 0 && depth * ONE_PLY <= std::numeric_limits<std::uint8_t>::max());
+    StrongEntry& entry = StrongTable[hash_index];
+    // A deeper bounded entry of this search keeps its slot, whatever position
+    // it is for; an older one gives it up.
+    const StrongData held = unpack_strong(entry.data);
+    if (held.bound != 0 && held.depth > depth * ONE_PLY && held.age == tables.generation) return;
+    tables.stored_since_clear = true;
+    const StrongData d{unpack_move(move), clamp16(value), clamp16(static_eval),
+                       static_cast<std::uint8_t>(depth * ONE_PLY), static_cast<std::uint8_t>(flags & BOUND_ANY),
+                       principal, tables.generation};
+    entry.data = pack_strong(d);
+    entry.key = strong_key(*this) ^ entry.data;
 }
 
 void HashStore::search_store_fixed(int value, int depth, int stones, int move) {
@@ -85,6 +138,13 @@ bool HashStore::search_lookup_fixed(int depth, int& value) const {
 }
 
 bool HashStore::stored_move(int& x, int& y) const {
+    if (tables.profile() == SearchProfile::Strong) {
+        StrongData d;
+        if (!strong_match(StrongTable[hash_index], *this, d) || d.move.x == 0) return false;
+        x = d.move.x;
+        y = d.move.y;
+        return true;
+    }
     const SearchEntry& entry = SearchTable[hash_index];
     if (!matches(entry, *this) || entry.depth < 0 || entry.best_move.x == 0) return false;
     x = entry.best_move.x;

@@ -94,7 +94,7 @@ TEST(StrongProfile, TheTableKeepsItsEntriesBetweenMovesAndGamesOnTheSameBoard) {
     auto e = strong_engine(QUIET_MIDDLE_GAME);
     deepen(*e, FIRST_DEPTH);
     // The root's entry still has its bound after the search ...
-    EXPECT_NE(e->hash.SearchTable[e->hash.hash_index].flags & BOUND_ANY, 0);
+    EXPECT_NE(unpack_strong(e->hash.StrongTable[e->hash.hash_index].data).bound, 0);
     int x = 0, y = 0;
     EXPECT_TRUE(e->hash.stored_move(x, y));
     // ... and the entries outlive a new game on the same board, which the
@@ -124,13 +124,14 @@ TEST(StrongProfile, ATableMoveOnAStoneIsNeverPlayed) {
     auto e = strong_engine(QUIET_MIDDLE_GAME);
     // A false match: the root's slot carries the position's check words and
     // a move onto one of its stones.
-    SearchEntry& entry = e->hash.SearchTable[e->hash.hash_index];
-    entry.check1 = e->hash.hash_check1;
-    entry.check2 = e->hash.hash_check2;
-    entry.best_move = e->history[0];
-    entry.depth = 40;
-    entry.flags = BOUND_EXACT;
-    entry.stones = e->hash.generation;
+    StrongEntry& entry = e->hash.StrongTable[e->hash.hash_index];
+    StrongData d;
+    d.move = e->history[0];
+    d.depth = 40 * ONE_PLY;
+    d.bound = BOUND_EXACT;
+    d.age = e->hash.tables.generation;
+    entry.data = pack_strong(d);
+    entry.key = (std::uint64_t{e->hash.hash_check2} << 32 | e->hash.hash_check1) ^ entry.data;
     const DeepeningReport r = deepen(*e, FIRST_DEPTH);
     EXPECT_EQ(e->cell(r.move.x + MARGIN, r.move.y + MARGIN).state, EMPTY);
 }
