@@ -6,38 +6,51 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
 
-from match.stats import Sprt, elo_with_error, pentanomial_llr, score_of_elo, sprt_bounds  # noqa: E402
+from match.stats import Sprt, elo_with_error, format_summary, pentanomial_llr, score_of_elo, sprt_bounds  # noqa: E402
 
 
-class EloFromWinsDrawsLosses(unittest.TestCase):
+class EloFromPairs(unittest.TestCase):
     def test_a_lead_and_its_error_bar(self):
-        # 60 W, 20 D, 20 L: score 0.7, per-game variance
-        # (60 * 0.3^2 + 20 * 0.2^2 + 20 * 0.7^2) / 100 = 0.16, so the mean's
-        # deviation is 0.04 and the interval 0.7 -+ 1.96 * 0.04 =
-        # [0.6216, 0.7784]: Elo 400 log10(0.7 / 0.3) = 147.19 and
-        # (400 log10(0.7784 / 0.2216) - 400 log10(0.6216 / 0.3784)) / 2
-        # = (218.25 - 86.23) / 2 = 66.01.
-        elo, error = elo_with_error(60, 20, 20)
-        self.assertAlmostEqual(elo, 147.19, places=2)
-        self.assertAlmostEqual(error, 66.01, places=2)
+        # Pairs [5, 10, 40, 30, 15] scaled to 0..1 (0, 0.25, ..., 1): mean
+        # (2.5 + 20 + 22.5 + 15) / 100 = 0.6, variance (5 * 0.36 + 10 * 0.1225
+        # + 40 * 0.01 + 30 * 0.0225 + 15 * 0.16) / 100 = 0.065, so the mean's
+        # deviation is sqrt(0.065 / 100) = 0.025495 and the interval
+        # 0.6 -+ 1.96 * 0.025495 = [0.550031, 0.649969]: Elo 400 log10(0.6 / 0.4)
+        # = 70.44 and (400 log10(0.649969 / 0.350031) - 400 log10(0.550031 /
+        # 0.449969)) / 2 = (107.51 - 34.88) / 2 = 36.32.
+        elo, error = elo_with_error([5, 10, 40, 30, 15])
+        self.assertAlmostEqual(elo, 70.44, places=2)
+        self.assertAlmostEqual(error, 36.32, places=2)
+        # Losses mirror wins.
+        elo, error = elo_with_error([15, 30, 40, 10, 5])
+        self.assertAlmostEqual(elo, -70.44, places=2)
+        self.assertAlmostEqual(error, 36.32, places=2)
 
-    def test_an_even_score_is_zero_with_a_symmetric_bar(self):
-        # 10 W, 10 L: variance 0.25, deviation sqrt(0.25 / 20) = 0.1118, the
-        # upper end 0.5 + 0.2191 = 0.7191 is 400 log10(0.7191 / 0.2809) = 163.32.
-        elo, error = elo_with_error(10, 0, 10)
+    def test_an_even_match_is_zero_with_a_symmetric_bar(self):
+        # Pairs [10, 20, 40, 20, 10]: mean 0.5, variance (2 * 10 * 0.25 +
+        # 2 * 20 * 0.0625) / 100 = 0.075; the upper end 0.5 + 1.96 *
+        # sqrt(0.075 / 100) = 0.553676 is 400 log10(0.553676 / 0.446324) = 37.44.
+        elo, error = elo_with_error([10, 20, 40, 20, 10])
         self.assertEqual(elo, 0.0)
-        self.assertAlmostEqual(error, 163.32, places=2)
+        self.assertAlmostEqual(error, 37.44, places=2)
 
-    def test_losses_mirror_wins(self):
-        elo, error = elo_with_error(20, 20, 60)
-        self.assertAlmostEqual(elo, -147.19, places=2)
-        self.assertAlmostEqual(error, 66.01, places=2)
+    def test_the_printed_bar_is_the_pairs_one(self):
+        # 100 pairs: 200 games, W 90 D 20 L 90 would give another bar per game.
+        lines = format_summary(90, 20, 90, [10, 20, 40, 20, 10], Sprt(0, 10, 0.05, 0.05))
+        self.assertIn("Elo: 0.0 +- 37.4 (95%, from 100 pairs)", lines)
 
     def test_degenerate_matches(self):
-        self.assertEqual(elo_with_error(0, 10, 0), (0.0, 0.0))
-        self.assertEqual(elo_with_error(5, 0, 0)[0], math.inf)
-        self.assertEqual(elo_with_error(0, 0, 5)[0], -math.inf)
-        self.assertTrue(all(math.isnan(v) for v in elo_with_error(0, 0, 0)))
+        # Pairs all alike have no spread: no bar around an even or partial
+        # score, none to tell around a score of all or nothing.
+        self.assertEqual(elo_with_error([0, 0, 7, 0, 0]), (0.0, 0.0))
+        self.assertEqual(elo_with_error([0, 0, 0, 3, 0])[1], 0.0)
+        elo, error = elo_with_error([0, 0, 0, 0, 5])
+        self.assertEqual(elo, math.inf)
+        self.assertTrue(math.isnan(error))
+        self.assertEqual(elo_with_error([5, 0, 0, 0, 0])[0], -math.inf)
+        self.assertTrue(all(math.isnan(v) for v in elo_with_error([0, 0, 0, 0, 0])))
+        # An interval that reaches a score of 1 has no upper end.
+        self.assertEqual(elo_with_error([0, 0, 0, 1, 1])[1], math.inf)
 
 
 class PentanomialSequentialTest(unittest.TestCase):
