@@ -59,7 +59,8 @@ def parse_arguments(argv):
     limit.add_argument("--match-ms", type=int, help="a match clock per brain (timeout_match and time_left)")
     limit.add_argument("--turn-ms", type=int, help="a time per move (timeout_turn)")
     parser.add_argument("--turn-cap-ms", type=int, default=0, help="with --match-ms: timeout_turn as well")
-    parser.add_argument("--tolerance-ms", type=int, default=200, help="how late a reply may be before it loses")
+    parser.add_argument("--tolerance-ms", type=int, default=200,
+                        help="how late a reply may be before it loses (with --match-ms: over the whole game)")
     parser.add_argument("--hang-ms", type=int, default=60000, help="with --nodes: the silence that loses on time")
     parser.add_argument("--memory-mb", type=int, default=0, help="INFO max_memory, if given")
     parser.add_argument("--games", type=int, default=1000, help="the most games played (pairs: rounded up to even)")
@@ -105,8 +106,8 @@ def describe(limits):
     if limits.nodes:
         return "%d nodes a move" % limits.nodes
     if limits.match_ms:
-        cap = ", at most %d ms a move" % limits.turn_ms if limits.turn_ms else ""
-        return "%d ms a game%s (+%d ms)" % (limits.match_ms, cap, limits.tolerance_ms)
+        cap = ", at most %d ms a move (+%d ms)" % (limits.turn_ms, limits.tolerance_ms) if limits.turn_ms else ""
+        return "%d ms a game (+%d ms a game)%s" % (limits.match_ms, limits.tolerance_ms, cap)
     return "%d ms a move (+%d ms)" % (limits.turn_ms, limits.tolerance_ms)
 
 

@@ -56,11 +56,36 @@ class JudgedGames(unittest.TestCase):
                 self.assertEqual((result.reason, result.winner), (reason, "first"))
                 self.assertEqual(result.moves, "h8i7g7")
 
+    def slow_brain_loses_on_time(self, limits, most_replies):
+        # The slow brain is white, so it made every second move of the game
+        # but the reply that lost.
+        result = play_game(fake(), fake("slow", "150"), [], True, 15, FREESTYLE, limits)
+        self.assertEqual((result.reason, result.winner), ("time", "first"), result.detail)
+        self.assertLessEqual(len(parse_moves(result.moves, 15)) // 2, most_replies - 1)
+
     def test_a_match_clock_runs_out(self):
-        # 150 ms a move against a 500 ms clock: the fourth reply at the latest is late.
-        clock = Limits(match_ms=500, tolerance_ms=100)
-        result = play_game(fake(), fake("slow", "150"), [], True, 15, FREESTYLE, clock)
-        self.assertEqual((result.reason, result.winner), ("time", "first"))
+        # At least 150 ms a reply against 500 ms and 100 over: four replies
+        # may take exactly 600 ms and stand, the fifth is late for certain.
+        self.slow_brain_loses_on_time(Limits(match_ms=500, tolerance_ms=100), 5)
+
+    def test_the_clock_s_tolerance_is_spent_once(self):
+        # Each reply (150 ms) is within the tolerance (200 ms) alone; the
+        # clock, 300 ms and 200 over, runs out by the fourth reply.
+        self.slow_brain_loses_on_time(Limits(match_ms=300, tolerance_ms=200), 4)
+
+    def test_a_turn_cap_beside_the_clock(self):
+        # A full clock, but each move capped at 50 ms and 50 over.
+        self.slow_brain_loses_on_time(Limits(match_ms=100000, turn_ms=50, tolerance_ms=50), 1)
+
+    def test_what_a_match_clock_allows(self):
+        clock = Limits(match_ms=1000, tolerance_ms=200)
+        capped = Limits(match_ms=1000, turn_ms=300, tolerance_ms=200)
+        # time left: 1000 at the start, 100 late in the game, -150 after a
+        # reply that used 150 ms of the tolerance, -200 with all of it spent.
+        for left, allowed, allowed_capped in ((1000, 1200, 500), (100, 300, 300), (-150, 50, 50), (-200, 0, 0)):
+            with self.subTest(left=left):
+                self.assertEqual(clock.allowed_ms(left), allowed)
+                self.assertEqual(capped.allowed_ms(left), allowed_capped)
 
     def test_what_a_brain_is_sent(self):
         with tempfile.TemporaryDirectory() as folder:
