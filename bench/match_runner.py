@@ -37,9 +37,19 @@ OPENINGS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "opening
 
 
 def default_openings(rule, size):
+    """The match file of the rule and size: bench/openings/tuning/ holds the
+    tuning games' openings, which matches must not play."""
     # Caro with exactly five starts from caro's openings.
     name = {v: k for k, v in RULES.items()}[CARO if rule == CARO_EXACT else rule]
     return os.path.join(OPENINGS_DIR, "%s_%d.txt" % (name, size))
+
+
+def openings_name(path):
+    """The openings file as the results file names it: its path within
+    bench/openings ("tuning/renju_15.txt" is not "renju_15.txt"), or its
+    name alone for a file elsewhere."""
+    relative = os.path.relpath(os.path.abspath(path), OPENINGS_DIR)
+    return os.path.basename(path) if relative.startswith(os.pardir) else relative
 
 
 def parse_arguments(argv):
@@ -53,7 +63,8 @@ def parse_arguments(argv):
                         help="the same for the second brain")
     parser.add_argument("--rule", default="freestyle", choices=sorted(RULES))
     parser.add_argument("--size", type=int, default=15, choices=(15, 20))
-    parser.add_argument("--openings", help="the openings file (default bench/openings/RULE_SIZE.txt)")
+    parser.add_argument("--openings", help="the openings file (default the match file bench/openings/RULE_SIZE.txt; "
+                        "tuning games play bench/openings/tuning/RULE_SIZE.txt)")
     limit = parser.add_mutually_exclusive_group(required=True)
     limit.add_argument("--nodes", type=int, help="a fixed node count per move (INFO max_node)")
     limit.add_argument("--match-ms", type=int, help="a match clock per brain (timeout_match and time_left)")
@@ -84,7 +95,7 @@ def main(argv=None):
     # What must not change when a match is resumed.
     settings = {"first": args.first, "first_info": args.first_info, "second": args.second,
                 "second_info": args.second_info, "rule": rule, "size": args.size,
-                "openings": os.path.basename(openings_path), "nodes": limits.nodes, "turn_ms": limits.turn_ms,
+                "openings": openings_name(openings_path), "nodes": limits.nodes, "turn_ms": limits.turn_ms,
                 "match_ms": limits.match_ms, "tolerance_ms": limits.tolerance_ms}
     try:
         openings = read_openings(openings_path, args.size)

@@ -30,9 +30,12 @@ import zlib
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+BENCH = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, BENCH)
 
+from match.make_openings import canonical  # noqa: E402
 from match.notation import format_moves, parse_moves  # noqa: E402
+from match.runner import read_openings  # noqa: E402
 from tuning import eval_form  # noqa: E402
 from tuning.logistic_fit import fit_scale, fit_weights, log_loss  # noqa: E402
 
@@ -43,6 +46,7 @@ BLACK_SCORE = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}
 KEPT_REASONS = ("five", "foul", "draw")
 HOLDOUT_PARTS = 5  # one opening in five is held out
 STATUS_FOUR_THREE, STATUS_OPEN_FOUR = 8, 9
+OPENINGS_DIR = os.path.join(BENCH, "openings")
 
 
 def read_games(directory):
@@ -76,6 +80,24 @@ def game_id(moves, opening_length, size):
 def opening_of(row):
     """The opening of a row of the tool's output, in the notation."""
     return row["game"].split(":", 1)[0]
+
+
+def match_openings_played(games, openings_dir=OPENINGS_DIR):
+    """{(rule, size): (match openings file, [openings])}: the games that
+    were played from an opening of the match runner's default file for their
+    rule and size, or from an image of one under the board's symmetries."""
+    found = {}
+    for (rule, size), group in sorted(games.items()):
+        # Caro with exactly five plays from caro's file, as in the runner.
+        path = os.path.join(openings_dir, "%s_%d.txt" % ("caro" if rule == "caro-exact" else rule, size))
+        if not os.path.exists(path):
+            continue
+        matched = {canonical(opening, size) for opening in read_openings(path, size)}
+        hits = [format_moves(moves[:length], size) for _, _, length, moves in group
+                if canonical(moves[:length], size) in matched]
+        if hits:
+            found[(rule, size)] = (path, hits)
+    return found
 
 
 def features(tool, rule, size, games, options=()):
@@ -202,7 +224,14 @@ def main():
     designed = eval_form.DesignedWeights()
     scale_units = eval_form.weight_scale()
     reports = {}
-    for (rule, size), games in sorted(read_games(args.games).items()):
+    all_games = read_games(args.games)
+    clashes = match_openings_played(all_games)
+    if clashes:
+        sys.exit("\n".join("%s %d: %d games played from openings of %s, e.g. %s"
+                           % (rule, size, len(hits), path, hits[0]) for (rule, size), (path, hits) in clashes.items()) +
+                 "\nTuning games are played from bench/openings/tuning/ (the runner's --openings), so that the "
+                 "matches that prove the weights play openings the fit has never seen.")
+    for (rule, size), games in sorted(all_games.items()):
         rows = features(args.tool, rule, size, games)
         wrong = [r for r in rows if designed.evaluate(r, rule) != r["eval_designed"]]
         if wrong:

@@ -112,5 +112,28 @@ class HeldOutByOpening(unittest.TestCase):
         self.assertTrue(0 < held < 40)
 
 
+@unittest.skipUnless(np, "numpy is not installed")
+class MatchOpenings(unittest.TestCase):
+    def test_a_game_from_a_match_opening_or_its_image_is_found(self):
+        import tune_evaluation
+        from match.notation import format_moves, parse_moves
+        match_opening = parse_moves("h8i9j10", 15)
+        mirrored = [(14 - x, y) for x, y in match_opening]
+        other = parse_moves("h8i9k10", 15)
+        with tempfile.TemporaryDirectory() as directory:
+            openings, games = os.path.join(directory, "openings"), os.path.join(directory, "games")
+            os.mkdir(openings)
+            os.mkdir(games)
+            with open(os.path.join(openings, "freestyle_15.txt"), "w") as out:
+                out.write("# the match openings\ng5g6g7 0\nh8i9j10 3\n")
+            rng = random.Random(5)
+            write_results(os.path.join(games, "a.jsonl"),
+                          [(o, random_stones(rng, 4, o)) for o in (mirrored, other, other)])
+            write_results(os.path.join(games, "b.jsonl"), [(other, random_stones(rng, 4, other))], size=20)
+            found = tune_evaluation.match_openings_played(tune_evaluation.read_games(games), openings)
+        self.assertEqual(found, {("freestyle", 15): (os.path.join(openings, "freestyle_15.txt"),
+                                                     [format_moves(mirrored, 15)])})
+
+
 if __name__ == "__main__":
     unittest.main()
