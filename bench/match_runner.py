@@ -25,10 +25,12 @@ import argparse
 import os
 import shlex
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from match.game import Limits, MatchError, Player  # noqa: E402
+from match.notation import format_moves  # noqa: E402
 from match.referee import CARO, CARO_EXACT, RULES  # noqa: E402
 from match.runner import Match, read_openings  # noqa: E402
 from match.stats import Sprt  # noqa: E402
@@ -92,13 +94,15 @@ def main(argv=None):
                     tolerance_ms=args.tolerance_ms, hang_ms=args.hang_ms, memory_bytes=args.memory_mb * 1024 * 1024)
     first = Player(shlex.split(args.first), args.first_info)
     second = Player(shlex.split(args.second), args.second_info)
-    # What must not change when a match is resumed.
-    settings = {"first": args.first, "first_info": args.first_info, "second": args.second,
-                "second_info": args.second_info, "rule": rule, "size": args.size,
-                "openings": openings_name(openings_path), "nodes": limits.nodes, "turn_ms": limits.turn_ms,
-                "match_ms": limits.match_ms, "tolerance_ms": limits.tolerance_ms}
     try:
         openings = read_openings(openings_path, args.size)
+        # What must not change when a match is resumed; pair N plays opening
+        # N, so the openings themselves too.
+        settings = {"first": args.first, "first_info": args.first_info, "second": args.second,
+                    "second_info": args.second_info, "rule": rule, "size": args.size,
+                    "openings": openings_name(openings_path), "openings_crc32": openings_checksum(openings, args.size),
+                    "nodes": limits.nodes, "turn_ms": limits.turn_ms, "match_ms": limits.match_ms,
+                    "tolerance_ms": limits.tolerance_ms}
         sprt = Sprt(args.elo0, args.elo1, args.alpha, args.beta)
         match = Match(first, second, openings, args.size, rule, limits, args.results, settings, sprt,
                       args.games, args.concurrency, out=lambda line: print(line, flush=True))
@@ -111,6 +115,10 @@ def main(argv=None):
     except KeyboardInterrupt:
         return 130
     return 0
+
+
+def openings_checksum(openings, size):
+    return zlib.crc32(" ".join(format_moves(opening, size) for opening in openings).encode())
 
 
 def describe(limits):

@@ -1,8 +1,11 @@
 """The match runner's games and results file, played by a stand-in brain
 (fake_brain.py): how each failure of a brain is judged, what a brain is
 sent, and a match resumed from an interrupted results file."""
+import contextlib
+import io
 import json
 import os
+import shlex
 import sys
 import tempfile
 import unittest
@@ -15,6 +18,7 @@ from match.notation import parse_moves  # noqa: E402
 from match.referee import FREESTYLE, Board  # noqa: E402
 from match.runner import Match  # noqa: E402
 from match.stats import Sprt  # noqa: E402
+import match_runner  # noqa: E402
 
 NODES = Limits(nodes=1000, hang_ms=20000)
 
@@ -186,6 +190,35 @@ class ResumedMatch(unittest.TestCase):
             self.match(path, 2, printed).run()
             self.assertEqual(read(path), before)
             self.assertIn("Resumed: 1 pairs already played", printed)
+
+
+class CommandLine(unittest.TestCase):
+    def run_match(self, *extra):
+        """match_runner's exit code, its output and its error output."""
+        out, err = io.StringIO(), io.StringIO()
+        brain = shlex.join(fake().command)
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+            code = match_runner.main(["--first", brain, "--second", brain, "--nodes", "1000", "--games", "2",
+                                      *extra])
+        return code, out.getvalue(), err.getvalue()
+
+    def test_a_match_resumes_only_from_the_same_openings(self):
+        # Pair N plays opening N: a file changed under a match would mix
+        # the openings of its pairs.
+        with tempfile.TemporaryDirectory() as folder:
+            openings, results = os.path.join(folder, "openings.txt"), os.path.join(folder, "results.jsonl")
+            with open(openings, "w") as out:
+                out.write("h8i9j10\ng5g6g7\n")
+            arguments = ("--openings", openings, "--results", results)
+            self.assertEqual(self.run_match(*arguments)[0], 0)
+            code, out, _ = self.run_match(*arguments)
+            self.assertEqual(code, 0)
+            self.assertIn("Resumed: 1 pairs already played", out)
+            with open(openings, "w") as out:
+                out.write("g5g6g7\nh8i9j10\n")
+            code, _, err = self.run_match(*arguments)
+            self.assertEqual(code, 2)
+            self.assertIn("other settings", err)
 
 
 if __name__ == "__main__":
