@@ -77,7 +77,8 @@ def parse_arguments(argv):
     parser.add_argument("--hang-ms", type=int, default=60000, help="with --nodes: the silence that loses on time")
     parser.add_argument("--memory-mb", type=int, default=0, help="INFO max_memory, if given")
     parser.add_argument("--games", type=int, default=1000, help="the most games played (pairs: rounded up to even)")
-    parser.add_argument("--concurrency", type=int, default=2, help="games played at a time")
+    parser.add_argument("--concurrency", type=int, default=2,
+                        help="games played at a time (a timed match runs alone: two games use both cores)")
     parser.add_argument("--elo0", type=float, default=0.0)
     parser.add_argument("--elo1", type=float, default=10.0)
     parser.add_argument("--alpha", type=float, default=0.05)
@@ -94,6 +95,7 @@ def main(argv=None):
                     tolerance_ms=args.tolerance_ms, hang_ms=args.hang_ms, memory_bytes=args.memory_mb * 1024 * 1024)
     first = Player(shlex.split(args.first), args.first_info)
     second = Player(shlex.split(args.second), args.second_info)
+    concurrency = max(1, args.concurrency)
     try:
         openings = read_openings(openings_path, args.size)
         # What must not change when a match is resumed; pair N plays opening
@@ -102,12 +104,16 @@ def main(argv=None):
                     "second_info": args.second_info, "rule": rule, "size": args.size,
                     "openings": openings_name(openings_path), "openings_crc32": openings_checksum(openings, args.size),
                     "nodes": limits.nodes, "turn_ms": limits.turn_ms, "match_ms": limits.match_ms,
-                    "tolerance_ms": limits.tolerance_ms}
+                    "tolerance_ms": limits.tolerance_ms, "concurrency": concurrency}
         sprt = Sprt(args.elo0, args.elo1, args.alpha, args.beta)
         match = Match(first, second, openings, args.size, rule, limits, args.results, settings, sprt,
-                      args.games, args.concurrency, out=lambda line: print(line, flush=True))
-        print("%s %dx%d, %d openings from %s, %s" % (args.rule, args.size, args.size, len(openings), openings_path,
-                                                    describe(limits)), flush=True)
+                      args.games, concurrency, out=lambda line: print(line, flush=True))
+        print("%s %dx%d, %d openings from %s, %s, %d %s at a time"
+              % (args.rule, args.size, args.size, len(openings), openings_path, describe(limits), concurrency,
+                 "game" if concurrency == 1 else "games"), flush=True)
+        if not limits.nodes:
+            print("A timed match: nothing else should run on this machine while it plays (%d at a time on %s "
+                  "cores)" % (concurrency, os.cpu_count() or "?"), flush=True)
         match.run()
     except (MatchError, OSError) as error:
         print("match_runner: %s" % error, file=sys.stderr)

@@ -193,14 +193,35 @@ class ResumedMatch(unittest.TestCase):
 
 
 class CommandLine(unittest.TestCase):
-    def run_match(self, *extra):
+    def run_match(self, *extra, limit=("--nodes", "1000")):
         """match_runner's exit code, its output and its error output."""
         out, err = io.StringIO(), io.StringIO()
         brain = shlex.join(fake().command)
         with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
-            code = match_runner.main(["--first", brain, "--second", brain, "--nodes", "1000", "--games", "2",
-                                      *extra])
+            code = match_runner.main(["--first", brain, "--second", brain, *limit, "--games", "2", *extra])
         return code, out.getvalue(), err.getvalue()
+
+    def test_the_concurrency_is_told_and_kept(self):
+        # A timed match's result depends on what else runs: the first line
+        # says how many games run at once, a timed match says it runs alone,
+        # and a match is resumed only at the concurrency it was started at.
+        with tempfile.TemporaryDirectory() as folder:
+            results = os.path.join(folder, "results.jsonl")
+            code, out, err = self.run_match("--concurrency", "1", "--results", results,
+                                            limit=("--turn-ms", "2000"))
+            self.assertEqual(code, 0, err)
+            lines = out.splitlines()
+            self.assertIn("2000 ms a move (+200 ms), 1 game at a time", lines[0])
+            self.assertTrue(lines[1].startswith("A timed match: nothing else should run on this machine"))
+            with open(results) as f:
+                self.assertEqual(json.loads(f.readline())["match"]["concurrency"], 1)
+            code, _, err = self.run_match("--concurrency", "2", "--results", results, limit=("--turn-ms", "2000"))
+            self.assertEqual(code, 2)
+            self.assertIn("other settings", err)
+        with tempfile.TemporaryDirectory() as folder:
+            code, out, _ = self.run_match("--results", os.path.join(folder, "results.jsonl"))
+            self.assertIn("1000 nodes a move, 2 games at a time", out)
+            self.assertNotIn("A timed match", out)
 
     def test_a_match_resumes_only_from_the_same_openings(self):
         # Pair N plays opening N: a file changed under a match would mix
