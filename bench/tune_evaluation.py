@@ -5,13 +5,16 @@ own games and writes them as search/tuned_weights.h.
 The games are match-runner results files (bench/tuning/games/*.jsonl, made by
 the commands in bench/tuning/README.md). vantrel-eval-features replays them
 and prints the features of every quiet position for the side to move; a
-fifth of the games (by a hash of the game) is held out. Per rule: the
-scale K of the designed evaluation first, so that sigmoid(eval / K)
-predicts the result best, then the weights at that scale by logistic
-regression (bench/tuning/logistic_fit.py), in renju per colour to move. A
-set is
-written only when its held-out log loss beats the designed weights'; the
-header records the games, the positions, both losses and this command.
+fifth of the openings (by a hash of the opening's moves) is held out with
+every game played from them: both games of a pair, and the games of each
+node-count file, replay the same openings, so a split by game would test
+the fit on games it has nearly seen. Per rule: the scale K of the designed
+evaluation first, so that sigmoid(eval / K) predicts the result best, then
+the weights at that scale by logistic regression
+(bench/tuning/logistic_fit.py, its ridge cross-validated over openings too),
+in renju per colour to move. A set is written only when its held-out log
+loss beats the designed weights'; the header records the games, the
+positions, both losses and this command.
 
 Usage: /usr/bin/python3 bench/tune_evaluation.py --tool build/tune/bench/vantrel-eval-features
        [--games bench/tuning/games] [--out search/tuned_weights.h]
@@ -27,9 +30,12 @@ import zlib
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+BENCH = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, BENCH)
 
-from match.notation import parse_moves  # noqa: E402
+from match.make_openings import canonical  # noqa: E402
+from match.notation import format_moves, parse_moves  # noqa: E402
+from match.runner import read_openings  # noqa: E402
 from tuning import eval_form  # noqa: E402
 from tuning.logistic_fit import fit_scale, fit_weights, log_loss  # noqa: E402
 
@@ -38,13 +44,14 @@ BLACK_SCORE = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}
 # Games that ended by the board's own play; a crash or a late reply says
 # nothing about the position.
 KEPT_REASONS = ("five", "foul", "draw")
-HOLDOUT_PARTS = 5  # one game in five is held out
+HOLDOUT_PARTS = 5  # one opening in five is held out
 STATUS_FOUR_THREE, STATUS_OPEN_FOUR = 8, 9
+OPENINGS_DIR = os.path.join(BENCH, "openings")
 
 
 def read_games(directory):
     """{(rule, size): [(id, black_score, opening_length, moves)]}, each
-    distinct game once."""
+    distinct game once; the id is game_id()'s."""
     games, seen = {}, set()
     for path in sorted(glob.glob(os.path.join(directory, "*.jsonl"))):
         with open(path) as f:
@@ -55,13 +62,42 @@ def read_games(directory):
             if row["reason"] not in KEPT_REASONS or (rule, row["moves"]) in seen:
                 continue
             seen.add((rule, row["moves"]))
-            # The game's own moves name it: the held-out fifth does not
-            # change when files are renamed or games added.
-            game_id = row["moves"]
             moves = parse_moves(row["moves"], size)
             games.setdefault((rule, size), []).append(
-                (game_id, BLACK_SCORE[row["result"]], row["opening_length"], moves))
+                (game_id(moves, row["opening_length"], size), BLACK_SCORE[row["result"]], row["opening_length"],
+                 moves))
     return games
+
+
+def game_id(moves, opening_length, size):
+    """The game's own moves name it, the opening's first, then a colon and
+    the rest ("h8i9j10:k11..."): the held-out fifth does not change when
+    files are renamed or games added, and every row of the tool's output
+    tells its opening."""
+    return "%s:%s" % (format_moves(moves[:opening_length], size), format_moves(moves[opening_length:], size))
+
+
+def opening_of(row):
+    """The opening of a row of the tool's output, in the notation."""
+    return row["game"].split(":", 1)[0]
+
+
+def match_openings_played(games, openings_dir=OPENINGS_DIR):
+    """{(rule, size): (match openings file, [openings])}: the games that
+    were played from an opening of the match runner's default file for their
+    rule and size, or from an image of one under the board's symmetries."""
+    found = {}
+    for (rule, size), group in sorted(games.items()):
+        # Caro with exactly five plays from caro's file, as in the runner.
+        path = os.path.join(openings_dir, "%s_%d.txt" % ("caro" if rule == "caro-exact" else rule, size))
+        if not os.path.exists(path):
+            continue
+        matched = {canonical(opening, size) for opening in read_openings(path, size)}
+        hits = [format_moves(moves[:length], size) for _, _, length, moves in group
+                if canonical(moves[:length], size) in matched]
+        if hits:
+            found[(rule, size)] = (path, hits)
+    return found
 
 
 def features(tool, rule, size, games, options=()):
@@ -92,8 +128,13 @@ def to_set(theta, designed, rule, black_to_move, scale):
     return eval_form.TunedSet(own + blocking + opp + [own_stone, opp_stone, bonus])
 
 
+def holdout_part(row):
+    """The fifth the row's opening falls in; fifth 0 is held out."""
+    return zlib.crc32(("holdout:" + opening_of(row)).encode()) % HOLDOUT_PARTS
+
+
 def held_out(row):
-    return zlib.crc32(("holdout:" + row["game"]).encode()) % HOLDOUT_PARTS == 0
+    return holdout_part(row) == 0
 
 
 def rule_scale(rows, rule, designed):
@@ -112,16 +153,19 @@ def fit_group(name, rows, rule, black_to_move, designed, scale_units, k):
     # Own threats count for the side to move, the opponent's against it;
     # renju's foul points (status 1, black's only) may go either way.
     signs = [0] + [1] * (eval_form.STATUS_COUNT - 2) + [0] + [-1] * (eval_form.STATUS_COUNT - 2) + [1, -1, 0]
-    theta, ridge, free = fit_weights(matrix(train), y_train, [r["game"] for r in train], theta0, k, signs)
+    theta, ridge, free = fit_weights(matrix(train), y_train, [opening_of(r) for r in train], theta0, k, signs)
     tuned = to_set(theta, designed, rule, black_to_move, scale_units)
     y_test = [r["result"] for r in test]
     before = log_loss([designed.evaluate(r, rule) for r in test], y_test, k)
     after = log_loss([tuned.evaluate(r, scale_units) for r in test], y_test, k)
     games = len({r["game"] for r in rows})
+    openings = {opening_of(r) for r in rows}
+    held_openings = {opening_of(r) for r in test}
     report = {"name": name, "games": games, "positions": len(rows), "train": len(train), "test": len(test),
               "scale": k, "ridge": ridge, "before": before, "after": after, "set": tuned}
-    print("%s: %d games, %d quiet positions (%d fitted, %d held out); K = %.1f, ridge %g" %
-          (name, games, len(rows), len(train), len(test), k, ridge))
+    print("%s: %d games from %d openings (%d held out), %d quiet positions (%d fitted, %d held out); "
+          "K = %.1f, ridge %g" % (name, games, len(openings), len(held_openings), len(rows), len(train), len(test),
+                                  k, ridge))
     print("  held-out log loss: designed %.5f, tuned %.5f (%s)" %
           (before, after, "better" if after < before else "NOT better: not written"))
     for column, start, fitted, is_free in zip(eval_form.COLUMNS, theta0, theta, free):
@@ -140,9 +184,10 @@ def write_header(path, reports, command):
            "//   " + command[0],
            "//     " + command[1],
            "// Each set: the strong profile's evaluation weights for a rule (and colour to",
-           "// move), fitted on four fifths of the games' quiet positions; the held-out",
-           "// fifth's log loss of sigmoid(eval / K) is given for the designed weights and",
-           "// for these. Weights in 1/TUNED_WEIGHT_SCALE units.",
+           "// move), fitted on the quiet positions of the games from four fifths of the",
+           "// openings; the log loss of sigmoid(eval / K) on the games from the held-out",
+           "// fifth is given for the designed weights and for these. Weights in",
+           "// 1/TUNED_WEIGHT_SCALE units.",
            "#pragma once", "", '#include "search/eval_weights.h"', "", "namespace vantrel {", ""]
     table = {}
     for (rule, colour), r in sorted(reports.items()):
@@ -179,7 +224,14 @@ def main():
     designed = eval_form.DesignedWeights()
     scale_units = eval_form.weight_scale()
     reports = {}
-    for (rule, size), games in sorted(read_games(args.games).items()):
+    all_games = read_games(args.games)
+    clashes = match_openings_played(all_games)
+    if clashes:
+        sys.exit("\n".join("%s %d: %d games played from openings of %s, e.g. %s"
+                           % (rule, size, len(hits), path, hits[0]) for (rule, size), (path, hits) in clashes.items()) +
+                 "\nTuning games are played from bench/openings/tuning/ (the runner's --openings), so that the "
+                 "matches that prove the weights play openings the fit has never seen.")
+    for (rule, size), games in sorted(all_games.items()):
         rows = features(args.tool, rule, size, games)
         wrong = [r for r in rows if designed.evaluate(r, rule) != r["eval_designed"]]
         if wrong:

@@ -30,8 +30,10 @@ class Limits:
     """Exactly one of nodes, turn_ms or match_ms decides the game's time:
     nodes a fixed node count per move (INFO max_node); turn_ms a time per
     move; match_ms a match clock per brain, with turn_ms as its cap per move
-    if given. A reply later than its limit plus tolerance_ms loses; under a
-    node count a brain silent for hang_ms loses on time."""
+    if given. A reply later than its turn limit plus tolerance_ms loses; a
+    brain whose replies add up to more than match_ms plus tolerance_ms loses
+    (the clock's tolerance is spent once a game, not given again each move);
+    under a node count a brain silent for hang_ms loses on time."""
     nodes: int = 0
     turn_ms: int = 0
     match_ms: int = 0
@@ -54,12 +56,16 @@ class Limits:
         return lines
 
     def allowed_ms(self, time_left):
-        """How long the next reply may take, tolerance included."""
+        """How long the next reply may take, tolerance included. Under a
+        match clock time_left is match_ms less the time used so far, below 0
+        once the brain has used some of the tolerance."""
         if self.nodes:
             return self.hang_ms
         if self.match_ms:
-            cap = min(self.turn_ms, time_left) if self.turn_ms else time_left
-            return max(cap, 0) + self.tolerance_ms
+            allowed = time_left + self.tolerance_ms
+            if self.turn_ms:
+                allowed = min(allowed, self.turn_ms + self.tolerance_ms)
+            return max(allowed, 0)
         return self.turn_ms + self.tolerance_ms
 
 
@@ -133,8 +139,9 @@ def play_game(first, second, opening, first_black, size, rule, limits, stop=None
                 return result(side.colour, "crash", str(error))
             except BrainLate:
                 return result(side.colour, "time", "no reply within %d ms" % limits.allowed_ms(side.time_left))
-            if elapsed_ms > limits.allowed_ms(side.time_left):
-                return result(side.colour, "time", "replied after %d ms" % elapsed_ms)
+            allowed_ms = limits.allowed_ms(side.time_left)
+            if elapsed_ms > allowed_ms:
+                return result(side.colour, "time", "replied after %d ms, %d ms allowed" % (elapsed_ms, allowed_ms))
             side.time_left -= elapsed_ms
             match = MOVE_REPLY.match(reply)
             if not match:

@@ -199,7 +199,7 @@ class Match:
             del self.partial[pair]
             score = self.tally.add_pair(games.values())
             t = self.tally
-            elo, error = elo_with_error(t.wins, t.draws, t.losses)
+            elo, error = elo_with_error(t.pairs)
             self.out("pair %d: %.1f (%s)  W %d D %d L %d  Elo %s +- %s  LLR %.2f (%.2f, %.2f)"
                      % (pair + 1, score, ", ".join(g["reason"] for g in games.values()), t.wins, t.draws,
                         t.losses, format_number(elo), format_number(error), self.sprt.llr(t.pairs),

@@ -1,14 +1,18 @@
-"""Match statistics: the Elo difference with its 95% error bar from wins,
-draws and losses, and the sequential probability ratio test on game pairs.
+"""Match statistics on game pairs: the Elo difference with its 95% error bar,
+and the sequential probability ratio test.
 
-Scores are the first brain's. The sequential test takes each pair of games
-(the same opening, colours swapped) as one sample worth 0, 0.5, 1, 1.5 or 2
-points (the pentanomial count): the two games of a pair are not independent,
-and the pair's score removes most of the opening's bias from the variance.
-Its log-likelihood ratio is the normal approximation of the generalised test
-that chess testing frameworks use: with the elo0 and elo1 bounds turned into
-expected scores s0 and s1, and the pairs' mean score m and variance v (each
-pair scaled to 0..1), LLR = N (s1 - s0) (2m - s0 - s1) / (2 v).
+Scores are the first brain's. Both take each pair of games (the same
+opening, colours swapped) as one sample worth 0, 0.5, 1, 1.5 or 2 points
+(the pentanomial count): the two games of a pair are not independent, and
+the pair's score removes most of the opening's bias from the variance, so
+the error bar and the test's verdict agree. With each pair scaled to 0..1,
+the pairs' mean score m and variance v over N pairs:
+- the Elo is the logistic Elo of m, and its bar the Elo of the ends of the
+  normal 95% interval m -+ 1.96 sqrt(v / N), half their distance apart;
+- the test's log-likelihood ratio is the normal approximation of the
+  generalised test that chess testing frameworks use: with the elo0 and
+  elo1 bounds turned into expected scores s0 and s1,
+  LLR = N (s1 - s0) (2m - s0 - s1) / (2 v).
 """
 import math
 
@@ -30,17 +34,29 @@ def score_of_elo(elo):
     return 1.0 / (1.0 + 10.0 ** (-elo / 400.0))
 
 
-def elo_with_error(wins, draws, losses):
-    """(elo, error) with error the half width of the 95% interval, from the
-    per-game variance of the score; (nan, nan) with no game."""
-    games = wins + draws + losses
-    if games == 0:
+def pair_mean_and_variance(counts):
+    """The mean and variance of the pairs' scores, each scaled to 0..1, from
+    the pair counts [pairs scoring 0, 0.5, 1, 1.5, 2]; the variance divides
+    by the number of pairs."""
+    pairs = sum(counts)
+    shares = [c / pairs for c in counts]
+    mean = sum(p * s / 2.0 for p, s in zip(shares, PAIR_SCORES))
+    variance = sum(p * (s / 2.0 - mean) ** 2 for p, s in zip(shares, PAIR_SCORES))
+    return mean, variance
+
+
+def elo_with_error(counts):
+    """(elo, error) from the pair counts, error the half width of the 95%
+    interval in Elo; (nan, nan) with no pair. Pairs that all scored alike
+    give no spread: an error of 0, or nan at an all-won or all-lost score
+    (the Elo itself infinite)."""
+    pairs = sum(counts)
+    if pairs == 0:
         return math.nan, math.nan
-    score = (wins + 0.5 * draws) / games
-    variance = (wins * (1.0 - score) ** 2 + draws * (0.5 - score) ** 2 + losses * score ** 2) / games
-    spread = Z95 * math.sqrt(variance / games)
-    low, high = elo_of_score(score - spread), elo_of_score(score + spread)
-    return elo_of_score(score), (high - low) / 2.0
+    mean, variance = pair_mean_and_variance(counts)
+    spread = Z95 * math.sqrt(variance / pairs)
+    low, high = elo_of_score(mean - spread), elo_of_score(mean + spread)
+    return elo_of_score(mean), (high - low) / 2.0
 
 
 def sprt_bounds(alpha, beta):
@@ -57,9 +73,7 @@ def pentanomial_llr(counts, elo0, elo1):
     if sum(1 for c in counts if c > 0) < 2:
         return 0.0
     pairs = sum(counts)
-    shares = [c / pairs for c in counts]
-    mean = sum(p * s / 2.0 for p, s in zip(shares, PAIR_SCORES))
-    variance = sum(p * (s / 2.0 - mean) ** 2 for p, s in zip(shares, PAIR_SCORES))
+    mean, variance = pair_mean_and_variance(counts)
     s0, s1 = score_of_elo(elo0), score_of_elo(elo1)
     return pairs * (s1 - s0) * (2.0 * mean - s0 - s1) / (2.0 * variance)
 
@@ -92,7 +106,7 @@ def pair_bucket(pair_score):
 
 def format_summary(wins, draws, losses, counts, sprt):
     """The lines printed after each pair and at the end."""
-    elo, error = elo_with_error(wins, draws, losses)
+    elo, error = elo_with_error(counts)
     games = wins + draws + losses
     score = (wins + 0.5 * draws) / games if games else math.nan
     llr = sprt.llr(counts)
@@ -100,7 +114,7 @@ def format_summary(wins, draws, losses, counts, sprt):
     state = {"H1": "accepted elo1 (H1)", "H0": "accepted elo0 (H0)", None: "undecided"}[verdict]
     return [
         "Games: %d  W: %d  D: %d  L: %d  score %.1f%%" % (games, wins, draws, losses, 100.0 * score),
-        "Elo: %s +- %s (95%%)" % (format_number(elo), format_number(error)),
+        "Elo: %s +- %s (95%%, from %d pairs)" % (format_number(elo), format_number(error), sum(counts)),
         "Pairs [0, 0.5, 1, 1.5, 2]: %s" % list(counts),
         "SPRT [%g, %g] alpha %g beta %g: LLR %.2f (%.2f, %.2f) %s"
         % (sprt.elo0, sprt.elo1, sprt.alpha, sprt.beta, llr, sprt.lower, sprt.upper, state),

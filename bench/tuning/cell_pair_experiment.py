@@ -22,8 +22,8 @@ Forms compared:
 The losses are those of sigmoid(X theta / K) in floating point, before the
 rounding to header units (the tuner's own rounded loss of today's form is
 printed beside them). Beside the tuner's split, --rotate fits each fifth
-held out in turn and gives the mean, and a game-level standard error of
-each difference to today's form.
+held out in turn and gives the mean, and a standard error of each
+difference to today's form with the opening as the unit.
 
 Usage: /usr/bin/python3 bench/tuning/cell_pair_experiment.py --tool build/bench/vantrel-eval-features
        [--games bench/tuning/games] [--rotate]
@@ -33,7 +33,6 @@ import contextlib
 import io
 import os
 import sys
-import zlib
 
 import numpy as np
 
@@ -74,11 +73,6 @@ FORMS = {
 }
 
 
-def part(row):
-    """The fifth a game falls in; the tuner holds out fifth 0."""
-    return zlib.crc32(("holdout:" + row["game"]).encode()) % tuner.HOLDOUT_PARTS
-
-
 def design(rows, form, theta_today, signs_today):
     """X over today's columns with the form's columns before the constant
     (the fit takes the last column as the side-to-move constant)."""
@@ -104,10 +98,10 @@ def ridges(choices):
         logistic_fit.RIDGES = kept
 
 
-def fit_and_test(X, y, games, theta0, signs, k, test, ridge_choices=None):
+def fit_and_test(X, y, openings, theta0, signs, k, test, ridge_choices=None):
     train = ~test
     with ridges(ridge_choices):
-        theta, ridge, free = logistic_fit.fit_weights(X[train], y[train], [g for g, t in zip(games, train) if t],
+        theta, ridge, free = logistic_fit.fit_weights(X[train], y[train], [g for g, t in zip(openings, train) if t],
                                                       theta0, k, signs)
     p = 1.0 / (1.0 + np.exp(-(X[test] @ theta) / k))
     p = np.clip(p, 1e-12, 1 - 1e-12)
@@ -115,11 +109,12 @@ def fit_and_test(X, y, games, theta0, signs, k, test, ridge_choices=None):
     return theta, ridge, free, per_position
 
 
-def game_se(diff, games):
-    """Standard error of a mean per-position difference, games as the unit
-    (positions of one game are not independent)."""
+def opening_se(diff, openings):
+    """Standard error of a mean per-position difference, openings as the
+    unit (the positions of one game are not independent, nor the games
+    played from one opening)."""
     sums = {}
-    for d, g in zip(diff, games):
+    for d, g in zip(diff, openings):
         sums[g] = sums.get(g, 0.0) + d
     values = np.array(list(sums.values()))
     return float(np.std(values, ddof=1) * np.sqrt(len(values)) / len(diff))
@@ -128,8 +123,8 @@ def game_se(diff, games):
 def run_group(name, rows, rule, black_to_move, designed, scale_units, k, rotate):
     y = np.array([r["result"] for r in rows])
     games = [r["game"] for r in rows]
-    parts = np.array([part(r) for r in rows])
-    assert all((p == 0) == tuner.held_out(r) for p, r in zip(parts, rows))
+    openings = [tuner.opening_of(r) for r in rows]
+    parts = np.array([tuner.holdout_part(r) for r in rows])
     with contextlib.redirect_stdout(io.StringIO()):
         report = tuner.fit_group(name, rows, rule, black_to_move, designed, scale_units, k)
     theta_today = designed.vector(rule, black_to_move)
@@ -142,17 +137,17 @@ def run_group(name, rows, rule, black_to_move, designed, scale_units, k, rotate)
     results = {}
     for form in FORMS:
         X, theta0, signs, names = design(rows, form, theta_today, signs_today)
-        losses, diffs, diff_games, same_losses, same_diffs = [], [], [], [], []
+        losses, diffs, diff_openings, same_losses, same_diffs = [], [], [], [], []
         for fold in folds:
             test = parts == fold
-            theta, ridge, free, per_position = fit_and_test(X, y, games, theta0, signs, k, test)
+            theta, ridge, free, per_position = fit_and_test(X, y, openings, theta0, signs, k, test)
             losses.append(per_position.mean())
             if form == "today":
                 baseline[fold], today_ridge[fold] = per_position, ridge
             else:
                 diffs.append(per_position - baseline[fold])
-                diff_games += [g for g, t in zip(games, test) if t]
-                _, _, _, same = fit_and_test(X, y, games, theta0, signs, k, test, (today_ridge[fold],))
+                diff_openings += [g for g, t in zip(openings, test) if t]
+                _, _, _, same = fit_and_test(X, y, openings, theta0, signs, k, test, (today_ridge[fold],))
                 same_losses.append(same.mean())
                 same_diffs.append(same - baseline[fold])
             if fold == 0:
@@ -160,22 +155,22 @@ def run_group(name, rows, rule, black_to_move, designed, scale_units, k, rotate)
         line = "  %-8s held-out log loss %.5f" % (form, losses[0])
         if form != "today":
             d0 = diffs[0]
-            line += " (%+.5f +- %.5f)" % (d0.mean(), game_se(d0, [g for g, p in zip(games, parts) if p == 0]))
+            line += " (%+.5f +- %.5f)" % (d0.mean(), opening_se(d0, [g for g, p in zip(openings, parts) if p == 0]))
         if rotate:
             line += "; five folds %.5f" % np.mean(losses)
             if form != "today":
                 all_diffs = np.concatenate(diffs)
-                line += " (%+.5f +- %.5f)" % (all_diffs.mean(), game_se(all_diffs, diff_games))
+                line += " (%+.5f +- %.5f)" % (all_diffs.mean(), opening_se(all_diffs, diff_openings))
         theta, ridge, free, names, X = kept
         print(line + "; ridge %g" % ridge)
         if form != "today":
-            fifth = [g for g, p in zip(games, parts) if p == 0]
+            fifth = [g for g, p in zip(openings, parts) if p == 0]
             line = "  %-8s same ridge        %.5f (%+.5f +- %.5f)" % ("", same_losses[0], same_diffs[0].mean(),
-                                                                     game_se(same_diffs[0], fifth))
+                                                                     opening_se(same_diffs[0], fifth))
             if rotate:
                 all_same = np.concatenate(same_diffs)
                 line += "; five folds %.5f (%+.5f +- %.5f)" % (np.mean(same_losses), all_same.mean(),
-                                                               game_se(all_same, diff_games))
+                                                               opening_se(all_same, diff_openings))
             print(line)
         results[form] = losses
         if names:

@@ -3,7 +3,9 @@ sigmoid(eval / K) predicts a position's result best, then the weights of
 the evaluation's linear form at that scale, by Newton's method on the log
 loss with a ridge that pulls each weight toward its designed value (measured
 in standard deviations of its feature), the ridge's strength chosen by
-cross-validation over games."""
+cross-validation over groups of positions that the caller names (the
+tuner: the openings, so that no fold is tested on games from an opening it
+was fitted on)."""
 import zlib
 
 import numpy as np
@@ -68,12 +70,13 @@ def _signed_newton(X, y, theta0, free, scale, ridge, spread, signs):
         theta0[wrong] = 0.0
 
 
-def fit_weights(X, y, games, theta0, scale, signs):
+def fit_weights(X, y, groups, theta0, scale, signs):
     """Weights over X's columns at `scale`, starting from and pulled toward
-    theta0, each of the sign `signs` asks; `games` labels each row with its
-    game, for the folds. A threat of the side to move is never a liability,
-    nor one of the opponent's an asset: a fit that says so has read a
-    coincidence of its games, which the search would then play for."""
+    theta0, each of the sign `signs` asks; `groups` labels each row with the
+    group it is held out with, for the folds. A threat of the side to move
+    is never a liability, nor one of the opponent's an asset: a fit that
+    says so has read a coincidence of its games, which the search would then
+    play for."""
     X, y, theta0 = np.asarray(X, float), np.asarray(y, float), np.asarray(theta0, float)
     signs = np.asarray(signs, float)
     seen = np.count_nonzero(X, axis=0)
@@ -81,7 +84,7 @@ def fit_weights(X, y, games, theta0, scale, signs):
     free = (seen >= MIN_SEEN) & (spread > 0)
     free[-1] = True  # the side-to-move bonus, a constant column
     spread[-1] = 1.0
-    labels = np.array([zlib.crc32(g.encode()) % FOLDS for g in games])
+    labels = np.array([zlib.crc32(g.encode()) % FOLDS for g in groups])
     best_ridge, best_loss = RIDGES[-1], None
     for ridge in RIDGES:
         losses = []

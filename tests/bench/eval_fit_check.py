@@ -1,9 +1,11 @@
 """The tuner's fit and its header: the scale and the weights of a logistic
 model are found again from results drawn from it, a weight held to a sign
-is fixed at zero rather than fitted against it, and a written header reads
-back as the same sets in the same rule and colour slots. Needs numpy
-(skipped without it)."""
+is fixed at zero rather than fitted against it, a written header reads
+back as the same sets in the same rule and colour slots, and the held-out
+fifth takes whole openings. Needs numpy (skipped without it)."""
+import json
 import os
+import random
 import sys
 import tempfile
 import unittest
@@ -68,6 +70,69 @@ class Header(unittest.TestCase):
         for rule, black, colour in (("standard", True, None), ("standard", False, None),
                                     ("renju", True, True), ("renju", False, False)):
             self.assertEqual(vars(table[(rule, black)]), vars(reports[(rule, colour)]["set"]))
+
+
+def write_results(path, games, rule=0, size=15):
+    """A match runner's results file of (opening, continuation) games."""
+    from match.notation import format_moves
+    with open(path, "w") as out:
+        out.write(json.dumps({"match": {"rule": rule, "size": size}}) + "\n")
+        for pair, (opening, rest) in enumerate(games):
+            out.write(json.dumps({"pair": pair, "game": 0, "opening_length": len(opening), "result": "1-0",
+                                  "reason": "five", "moves": format_moves(opening + rest, size)}) + "\n")
+
+
+def random_stones(rng, count, taken=()):
+    free = [(x, y) for x in range(15) for y in range(15) if (x, y) not in taken]
+    return rng.sample(free, count)
+
+
+@unittest.skipUnless(np, "numpy is not installed")
+class HeldOutByOpening(unittest.TestCase):
+    def test_every_game_of_an_opening_falls_in_its_fifth(self):
+        # Two node-count files replay the same 40 openings, two games each
+        # with other continuations: the games of an opening, read from
+        # either file, share its fifth, and both sides of the split exist.
+        import tune_evaluation
+        rng = random.Random(3)
+        openings = [random_stones(rng, rng.randint(3, 6)) for _ in range(40)]
+        with tempfile.TemporaryDirectory() as directory:
+            for name in ("a_20000_14000.jsonl", "a_30000_10000.jsonl"):
+                games = [(o, random_stones(rng, 6, o)) for o in openings for _ in range(2)]
+                write_results(os.path.join(directory, name), games)
+            read = tune_evaluation.read_games(directory)[("freestyle", 15)]
+        self.assertEqual(len(read), 160)
+        parts = {}
+        for game_id, _, opening_length, moves in read:
+            part = tune_evaluation.holdout_part({"game": game_id})
+            parts.setdefault(tuple(moves[:opening_length]), set()).add(part)
+        self.assertEqual(len(parts), 40)
+        self.assertTrue(all(len(p) == 1 for p in parts.values()))
+        held = sum(1 for p in parts.values() if 0 in p)
+        self.assertTrue(0 < held < 40)
+
+
+@unittest.skipUnless(np, "numpy is not installed")
+class MatchOpenings(unittest.TestCase):
+    def test_a_game_from_a_match_opening_or_its_image_is_found(self):
+        import tune_evaluation
+        from match.notation import format_moves, parse_moves
+        match_opening = parse_moves("h8i9j10", 15)
+        mirrored = [(14 - x, y) for x, y in match_opening]
+        other = parse_moves("h8i9k10", 15)
+        with tempfile.TemporaryDirectory() as directory:
+            openings, games = os.path.join(directory, "openings"), os.path.join(directory, "games")
+            os.mkdir(openings)
+            os.mkdir(games)
+            with open(os.path.join(openings, "freestyle_15.txt"), "w") as out:
+                out.write("# the match openings\ng5g6g7 0\nh8i9j10 3\n")
+            rng = random.Random(5)
+            write_results(os.path.join(games, "a.jsonl"),
+                          [(o, random_stones(rng, 4, o)) for o in (mirrored, other, other)])
+            write_results(os.path.join(games, "b.jsonl"), [(other, random_stones(rng, 4, other))], size=20)
+            found = tune_evaluation.match_openings_played(tune_evaluation.read_games(games), openings)
+        self.assertEqual(found, {("freestyle", 15): (os.path.join(openings, "freestyle_15.txt"),
+                                                     [format_moves(mirrored, 15)])})
 
 
 if __name__ == "__main__":

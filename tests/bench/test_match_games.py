@@ -1,8 +1,11 @@
 """The match runner's games and results file, played by a stand-in brain
 (fake_brain.py): how each failure of a brain is judged, what a brain is
 sent, and a match resumed from an interrupted results file."""
+import contextlib
+import io
 import json
 import os
+import shlex
 import sys
 import tempfile
 import unittest
@@ -15,6 +18,7 @@ from match.notation import parse_moves  # noqa: E402
 from match.referee import FREESTYLE, Board  # noqa: E402
 from match.runner import Match  # noqa: E402
 from match.stats import Sprt  # noqa: E402
+import match_runner  # noqa: E402
 
 NODES = Limits(nodes=1000, hang_ms=20000)
 
@@ -56,11 +60,36 @@ class JudgedGames(unittest.TestCase):
                 self.assertEqual((result.reason, result.winner), (reason, "first"))
                 self.assertEqual(result.moves, "h8i7g7")
 
+    def slow_brain_loses_on_time(self, limits, most_replies):
+        # The slow brain is white, so it made every second move of the game
+        # but the reply that lost.
+        result = play_game(fake(), fake("slow", "150"), [], True, 15, FREESTYLE, limits)
+        self.assertEqual((result.reason, result.winner), ("time", "first"), result.detail)
+        self.assertLessEqual(len(parse_moves(result.moves, 15)) // 2, most_replies - 1)
+
     def test_a_match_clock_runs_out(self):
-        # 150 ms a move against a 500 ms clock: the fourth reply at the latest is late.
-        clock = Limits(match_ms=500, tolerance_ms=100)
-        result = play_game(fake(), fake("slow", "150"), [], True, 15, FREESTYLE, clock)
-        self.assertEqual((result.reason, result.winner), ("time", "first"))
+        # At least 150 ms a reply against 500 ms and 100 over: four replies
+        # may take exactly 600 ms and stand, the fifth is late for certain.
+        self.slow_brain_loses_on_time(Limits(match_ms=500, tolerance_ms=100), 5)
+
+    def test_the_clock_s_tolerance_is_spent_once(self):
+        # Each reply (150 ms) is within the tolerance (200 ms) alone; the
+        # clock, 300 ms and 200 over, runs out by the fourth reply.
+        self.slow_brain_loses_on_time(Limits(match_ms=300, tolerance_ms=200), 4)
+
+    def test_a_turn_cap_beside_the_clock(self):
+        # A full clock, but each move capped at 50 ms and 50 over.
+        self.slow_brain_loses_on_time(Limits(match_ms=100000, turn_ms=50, tolerance_ms=50), 1)
+
+    def test_what_a_match_clock_allows(self):
+        clock = Limits(match_ms=1000, tolerance_ms=200)
+        capped = Limits(match_ms=1000, turn_ms=300, tolerance_ms=200)
+        # time left: 1000 at the start, 100 late in the game, -150 after a
+        # reply that used 150 ms of the tolerance, -200 with all of it spent.
+        for left, allowed, allowed_capped in ((1000, 1200, 500), (100, 300, 300), (-150, 50, 50), (-200, 0, 0)):
+            with self.subTest(left=left):
+                self.assertEqual(clock.allowed_ms(left), allowed)
+                self.assertEqual(capped.allowed_ms(left), allowed_capped)
 
     def test_what_a_brain_is_sent(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -161,6 +190,56 @@ class ResumedMatch(unittest.TestCase):
             self.match(path, 2, printed).run()
             self.assertEqual(read(path), before)
             self.assertIn("Resumed: 1 pairs already played", printed)
+
+
+class CommandLine(unittest.TestCase):
+    def run_match(self, *extra, limit=("--nodes", "1000")):
+        """match_runner's exit code, its output and its error output."""
+        out, err = io.StringIO(), io.StringIO()
+        brain = shlex.join(fake().command)
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+            code = match_runner.main(["--first", brain, "--second", brain, *limit, "--games", "2", *extra])
+        return code, out.getvalue(), err.getvalue()
+
+    def test_the_concurrency_is_told_and_kept(self):
+        # A timed match's result depends on what else runs: the first line
+        # says how many games run at once, a timed match says it runs alone,
+        # and a match is resumed only at the concurrency it was started at.
+        with tempfile.TemporaryDirectory() as folder:
+            results = os.path.join(folder, "results.jsonl")
+            code, out, err = self.run_match("--concurrency", "1", "--results", results,
+                                            limit=("--turn-ms", "2000"))
+            self.assertEqual(code, 0, err)
+            lines = out.splitlines()
+            self.assertIn("2000 ms a move (+200 ms), 1 game at a time", lines[0])
+            self.assertTrue(lines[1].startswith("A timed match: nothing else should run on this machine"))
+            with open(results) as f:
+                self.assertEqual(json.loads(f.readline())["match"]["concurrency"], 1)
+            code, _, err = self.run_match("--concurrency", "2", "--results", results, limit=("--turn-ms", "2000"))
+            self.assertEqual(code, 2)
+            self.assertIn("other settings", err)
+        with tempfile.TemporaryDirectory() as folder:
+            code, out, _ = self.run_match("--results", os.path.join(folder, "results.jsonl"))
+            self.assertIn("1000 nodes a move, 2 games at a time", out)
+            self.assertNotIn("A timed match", out)
+
+    def test_a_match_resumes_only_from_the_same_openings(self):
+        # Pair N plays opening N: a file changed under a match would mix
+        # the openings of its pairs.
+        with tempfile.TemporaryDirectory() as folder:
+            openings, results = os.path.join(folder, "openings.txt"), os.path.join(folder, "results.jsonl")
+            with open(openings, "w") as out:
+                out.write("h8i9j10\ng5g6g7\n")
+            arguments = ("--openings", openings, "--results", results)
+            self.assertEqual(self.run_match(*arguments)[0], 0)
+            code, out, _ = self.run_match(*arguments)
+            self.assertEqual(code, 0)
+            self.assertIn("Resumed: 1 pairs already played", out)
+            with open(openings, "w") as out:
+                out.write("g5g6g7\nh8i9j10\n")
+            code, _, err = self.run_match(*arguments)
+            self.assertEqual(code, 2)
+            self.assertIn("other settings", err)
 
 
 if __name__ == "__main__":

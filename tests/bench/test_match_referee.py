@@ -1,14 +1,61 @@
 """The match runner's referee: each rule's judgement on small constructed
-lines. Points are (x, y), y from the top; the lines sit in the middle of
-15 x 15 unless the edge matters."""
+lines, and on the shared win cases of tests/data/win_rule_cases.txt that the
+page's judge is held to as well. Points are (x, y), y from the top; the
+lines sit in the middle of 15 x 15 unless the edge matters."""
 import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
 
-from match.referee import (BLACK, CARO, CARO_EXACT, FREESTYLE, RENJU, STANDARD, WHITE, Board,  # noqa: E402
+from match.referee import (BLACK, CARO, CARO_EXACT, FREESTYLE, RENJU, RULES, WHITE, Board,  # noqa: E402
                            is_foul)
+
+WIN_CASES = os.path.join(HERE, "..", "data", "win_rule_cases.txt")
+STONES = {"x": BLACK, "X": BLACK, "o": WHITE, "O": WHITE}
+
+
+def read_win_cases():
+    """(rule, line, verdict) for each case: the words of every line that is
+    neither blank nor a # comment; words past the verdict are its comment."""
+    with open(WIN_CASES) as f:
+        return [tuple(line.split()[:3]) for line in f if line.strip() and not line.startswith("#")]
+
+
+def lay_out(rule, cells, dx, dy):
+    """A board holding the case's line along dx, dy: in the middle row or
+    column of 15 x 15 from two points in, against the edge where the line
+    has a |, the whole board when it has two. (board, (x, y, colour)):
+    the move is left to be played."""
+    left_edge, right_edge = cells.startswith("|"), cells.endswith("|")
+    line = cells.replace("|", "")
+    size = len(line) if left_edge and right_edge else 15
+    start = 0 if left_edge else size - len(line) if right_edge else 2
+    middle = size // 2
+    board = Board(size, RULES[rule])
+    move = None
+    for t, cell in enumerate(line):
+        x = middle if dx == 0 else start + t
+        y = middle if dy == 0 else start + t if dy > 0 else size - 1 - start - t
+        if cell in "XO":
+            move = (x, y, STONES[cell])
+        elif cell in STONES:
+            board.grid[y][x] = STONES[cell]
+    return board, move
+
+
+class SharedWinCases(unittest.TestCase):
+    def test_each_case_along_every_line(self):
+        cases = read_win_cases()
+        self.assertGreaterEqual(len(cases), 20)
+        for rule, cells, verdict in cases:
+            self.assertIn(verdict, ("five", "none"), cells)
+            for dx, dy in ((1, 0), (0, 1), (1, 1), (1, -1)):
+                with self.subTest(rule=rule, line=cells, direction=(dx, dy)):
+                    board, (x, y, colour) = lay_out(rule, cells, dx, dy)
+                    wins = board.put(x, y, colour) == ("five", colour)
+                    self.assertEqual("five" if wins else "none", verdict)
 
 
 def board_with(rule, black=(), white=(), size=15):
@@ -28,33 +75,12 @@ def column(x, *ys):
     return [(x, y) for y in ys]
 
 
-class Fives(unittest.TestCase):
-    def test_five_and_six_by_rule(self):
-        # Black adds the fifth stone (7,7) to 3..6 and, with 8 taken too, a sixth.
-        for rule, five, six in ((FREESTYLE, True, True), (STANDARD, True, False), (RENJU, True, None)):
-            with self.subTest(rule=rule):
-                board = board_with(rule, black=row(7, 3, 4, 5, 6))
-                self.assertEqual(board.put(7, 7, BLACK), ("five", BLACK))
-                board = board_with(rule, black=row(7, 3, 4, 5, 6, 8))
-                outcome = board.put(7, 7, BLACK)
-                if rule == RENJU:
-                    self.assertEqual(outcome, ("foul", WHITE))
-                else:
-                    self.assertEqual(outcome, ("five", BLACK) if six else None)
-
-    def test_renju_white_wins_with_an_overline(self):
-        board = board_with(RENJU, white=row(7, 3, 4, 5, 6, 8))
-        self.assertEqual(board.put(7, 7, WHITE), ("five", WHITE))
-
-    def test_four_stones_and_a_gap_are_no_five(self):
-        board = board_with(FREESTYLE, black=row(7, 3, 4, 6))
-        self.assertIsNone(board.put(8, 7, BLACK))
-
-    def test_diagonals(self):
-        board = board_with(FREESTYLE, white=[(3, 3), (4, 4), (5, 5), (6, 6)])
-        self.assertEqual(board.put(7, 7, WHITE), ("five", WHITE))
-        board = board_with(FREESTYLE, white=[(3, 11), (4, 10), (5, 9), (7, 7)])
-        self.assertEqual(board.put(6, 8, WHITE), ("five", WHITE))
+class Outcomes(unittest.TestCase):
+    # Which lines make a five is the shared cases' part; these are the
+    # outcomes besides a five.
+    def test_black_s_overline_in_renju_is_a_foul(self):
+        board = board_with(RENJU, black=row(7, 3, 4, 5, 6, 8))
+        self.assertEqual(board.put(7, 7, BLACK), ("foul", WHITE))
 
     def test_a_full_board_is_a_draw(self):
         # 4 x 4 holds no five: the sixteenth stone ends the game drawn.
@@ -71,10 +97,6 @@ class Caro(unittest.TestCase):
             self.assertIsNone(board.put(7, 7, BLACK))
             board = board_with(rule, black=row(7, 3, 4, 5, 6), white=row(7, 2))
             self.assertEqual(board.put(7, 7, BLACK), ("five", BLACK))
-
-    def test_the_edge_does_not_block(self):
-        board = board_with(CARO, white=row(0, 0, 1, 2, 3), black=row(0, 5))
-        self.assertEqual(board.put(4, 0, WHITE), ("five", WHITE))
 
     def test_an_overline_wins_caro_but_not_caro_exactly_five(self):
         for rule, outcome in ((CARO, ("five", BLACK)), (CARO_EXACT, None)):
