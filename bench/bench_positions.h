@@ -167,6 +167,10 @@ inline std::vector<std::pair<int, int>> moves_of(const BenchPosition& p) {
 // played (they must be legal), ready for iterative deepening to `depth`;
 // node_count then counts the search's nodes.
 inline void set_up(Engine& e, const BenchPosition& p, const std::vector<std::pair<int, int>>& moves, int depth) {
+    // Empty tables, as a fresh brain has them: the strong profile keeps its
+    // entries across games on one board, and its counts would depend on the
+    // positions searched before.
+    e.hash.clear();
     e.reset_rectangle(p.width, p.height);
     for (auto [x, y] : moves) e.move(x, y);
     e.max_depth = depth;
