@@ -37,13 +37,8 @@ void HashTables::use_profile(SearchProfile profile) {
     if (!resize(bits())) resize(MIN_TABLE_BITS);
 }
 
-void HashTables::start_game(int width, int height, int rule) {
-    const bool keep =
-        profile_ == SearchProfile::Strong && game_width_ == width && game_height_ == height && game_rule_ == rule;
-    if (!keep) clear();
-    game_width_ = width;
-    game_height_ = height;
-    game_rule_ = rule;
+void HashTables::start_game() {
+    if (profile_ != SearchProfile::Strong) clear();
 }
 
 void HashTables::clear() {
@@ -79,9 +74,28 @@ HashStore::HashStore()
 HashStore::HashStore(HashTables& shared)
     : tables(shared), ThreatTable(tables.threat), SearchTable(tables.search), StrongTable(tables.strong) {}
 
+namespace {
+
+// A 64-bit mix (the finaliser of splitmix64): every input bit moves about
+// half the output bits, so that boards and rules a step apart get unrelated
+// salts.
+std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
 void HashStore::start_game(int width, int height, int rule) {
-    tables.start_game(width, height, rule);
-    if (tables.profile() == SearchProfile::Strong) hash_index = hash_check1 = hash_check2 = 0;
+    tables.start_game();
+    if (tables.profile() != SearchProfile::Strong) return;
+    const std::uint64_t game = static_cast<std::uint64_t>(width) | static_cast<std::uint64_t>(height) << 8 |
+                               static_cast<std::uint64_t>(rule) << 16;
+    const std::uint64_t checks = mix(game), index = mix(game + 1);
+    hash_index = static_cast<std::uint32_t>(index);
+    hash_check1 = static_cast<std::uint32_t>(checks);
+    hash_check2 = static_cast<std::uint32_t>(checks >> 32);
 }
 
 }  // namespace vantrel

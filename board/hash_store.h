@@ -54,12 +54,13 @@ struct HashTables {
     SearchProfile profile() const { return profile_; }
     void use_profile(SearchProfile profile);
 
-    // A new game on a board of width x height under the rule numbered `rule`:
-    // the designed profile starts every game with empty tables; the strong
-    // one keeps its entries when the last game was on the same board under
-    // the same rule (the analysis GUI sends START or BOARD before every
-    // search, and its positions recur), and empties them otherwise.
-    void start_game(int width, int height, int rule);
+    // A new game: the designed profile starts every game with empty tables;
+    // the strong one keeps its entries (the analysis GUI sends START or BOARD
+    // before every search, and its positions recur), its positions keyed by
+    // the game's board and rule (HashStore::start_game), so that no entry of
+    // another board or rule matches and no game waits for a table to be
+    // emptied.
+    void start_game();
 
     // Starts a strong search: the entries the searches before stored become
     // older, and give their slots up to any store (see StrongData::age).
@@ -85,8 +86,6 @@ struct HashTables {
 
 private:
     SearchProfile profile_ = SearchProfile::Designed;
-    // The game whose positions the entries hold, noted at each new game.
-    std::int32_t game_width_ = 0, game_height_ = 0, game_rule_ = -1;
 };
 
 // The most table bits whose pair of tables fits in `bytes`, within
@@ -139,10 +138,12 @@ public:
     // Empties every table (HashTables::clear).
     void clear() { tables.clear(); }
 
-    // A new game (HashTables::start_game). The strong profile's words start
-    // from nothing, so that a position of the last game has the same words
-    // in this one; the designed search carries the last game's sums on (its
-    // slots, and so its signature, depend on them).
+    // A new game on a width x height board under the rule numbered `rule`
+    // (HashTables::start_game). Under the strong profile the words start
+    // from a salt of the board and the rule, so that a position has the same
+    // words in every game of that board and rule and other words under any
+    // other; the designed search carries the last game's sums on (its slots,
+    // and so its signature, depend on them).
     void start_game(int width, int height, int rule);
 
     // Main table (search/transposition_tables.cpp).

@@ -25,9 +25,14 @@ constexpr int STRONG_TEST_DEPTH = 8;
 
 bool is_move(BoardPoint p, Move m) { return p.x == m.first && p.y == m.second; }
 
+// The picture's game played anew under the strong profile, as the front end
+// starts a game: its words then key the positions of this board and rule.
 std::unique_ptr<Engine> strong_engine(const Picture& picture) {
     auto e = engine_from_picture(picture);
     set_profile(*e, SearchProfile::Strong);
+    const std::vector<Point> stones(e->history, e->history + e->move_count);
+    e->reset_rectangle(e->board_width, e->board_height);
+    for (const Point p : stones) e->make(p.x, p.y);
     return e;
 }
 
@@ -90,7 +95,7 @@ TEST(StrongProfile, NoLateMoveIsReducedOrPrunedAtAThreatenedNodeOrWhenItStopsATh
     EXPECT_FALSE(under_threat(*quiet));
 }
 
-TEST(StrongProfile, TheTableKeepsItsEntriesBetweenMovesAndGamesOnTheSameBoard) {
+TEST(StrongProfile, TheTableKeepsItsEntriesForGamesOfTheSameBoardAndRuleOnly) {
     auto e = strong_engine(QUIET_MIDDLE_GAME);
     deepen(*e, FIRST_DEPTH);
     // The root's entry still has its bound after the search ...
@@ -103,6 +108,15 @@ TEST(StrongProfile, TheTableKeepsItsEntriesBetweenMovesAndGamesOnTheSameBoard) {
     e->reset_rectangle(e->board_width, e->board_height);
     for (const Point p : stones) e->make(p.x, p.y);
     EXPECT_TRUE(e->hash.stored_move(x, y));
+    // Nothing is emptied for another rule or board, but nothing matches
+    // there: the same stones are another position.
+    e->set_rule(Rule::Standard);
+    EXPECT_FALSE(e->hash.stored_move(x, y));
+    e->set_rule(Rule::FreeStyle);
+    EXPECT_TRUE(e->hash.stored_move(x, y));
+    e->reset_rectangle(e->board_width + 1, e->board_height);
+    for (const Point p : stones) e->make(p.x, p.y);
+    EXPECT_FALSE(e->hash.stored_move(x, y));
 
     auto designed = engine_from_picture(QUIET_MIDDLE_GAME);
     deepen(*designed, FIRST_DEPTH);
