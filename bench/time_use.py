@@ -13,6 +13,13 @@ Subcommands (the brain is the built pbrain-vantrel, first argument):
                                 and the number of late replies
   yxstop BRAIN POSITIONS        YXSTOP sent 200 ms into a long turn: time from
                                 the last byte of YXSTOP to the move
+  first BRAIN POSITIONS [RUNS]  a fresh brain for every run, given a
+                                tournament's lines (START, INFO timeout_turn
+                                100, INFO max_memory 367001600, then BOARD with
+                                a position): the first reply timed from the
+                                last byte of DONE (the first move is where the
+                                tables are sized), against the same brain
+                                without max_memory
   match BRAIN [GAMES]           brain against brain with a match clock of 10 s
                                 and 1000 ms per turn; the manager's time_left
                                 falls with every reply: late replies, smallest
@@ -204,6 +211,25 @@ def cmd_yxstop(brain_path, positions):
           (statistics.median(latencies), max(latencies), len(latencies)))
 
 
+def cmd_first(brain_path, positions, runs=10):
+    stones = read_positions(positions)[0]
+    runs = int(runs)
+    for memory in ("INFO max_memory 367001600", None):
+        times = []
+        for _ in range(runs):
+            brain = Brain(brain_path)
+            brain.send("START %d" % SIZE)
+            brain.reply()
+            brain.send(*[line for line in ("INFO timeout_turn 100", memory) if line])
+            brain.send(*board_lines(stones))
+            sent = time.monotonic()
+            _, at, _ = brain.reply()
+            times.append((at - sent) * 1000)
+            brain.close()
+        print("first reply under timeout_turn 100, %s: median %.1f ms, worst %.1f ms over %d fresh brains" %
+              (memory or "no max_memory", statistics.median(times), max(times), runs))
+
+
 def five_at(board, x, y):
     side = board[(x, y)]
     for dx, dy in ((1, 0), (0, 1), (1, 1), (1, -1)):
@@ -255,7 +281,8 @@ def cmd_match(brain_path, games=2, turn_ms=1000, match_ms=10000):
 
 
 if __name__ == "__main__":
-    commands = {"positions": cmd_positions, "limits": cmd_limits, "yxstop": cmd_yxstop, "match": cmd_match}
+    commands = {"positions": cmd_positions, "limits": cmd_limits, "yxstop": cmd_yxstop, "first": cmd_first,
+                "match": cmd_match}
     if len(sys.argv) < 3 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     commands[sys.argv[1]](*sys.argv[2:])

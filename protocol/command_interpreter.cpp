@@ -178,6 +178,7 @@ bool CommandInterpreter::new_game() {
         return false;
     }
     game.brain_side = 0;
+    game.tables_sized = false;
     // The old engine goes first, so that two of them never need to fit in
     // memory at once; then the tables take the size the settings ask for.
     game.engine.reset();
@@ -206,6 +207,7 @@ void CommandInterpreter::clear_board() {
     sync_rule();
     game.engine->reset_rectangle(game.board_width, game.board_height);
     game.brain_side = 0;
+    game.tables_sized = false;
 }
 
 void CommandInterpreter::open_default_game() {
@@ -277,10 +279,7 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
     // The one key whose value is a word; an unknown word changes nothing.
     if (const auto value = match_word(arg, "search_profile")) {
         SearchProfile profile;
-        if (profile_of_name(first_word(*value), profile)) {
-            info.search_profile.store(profile);
-            when_idle([this] { resize_unplayed_tables(info, game.engine.get(), tables); });
-        }
+        if (profile_of_name(first_word(*value), profile)) info.search_profile.store(profile);
         return Flow::Continue;
     }
     // Every other key (thread_num, pondering, nbestsym, usedatabase, ...) is
@@ -290,10 +289,6 @@ Flow CommandInterpreter::on_info(std::string_view arg) {
             const std::int32_t v = read_atoi(*value);
             (info.*key.setting).store(v);
             if (key.setting == &InfoSettings::timeout_turn) info.manager_timeout_turn.store(v);
-            // Managers send the memory limit after START: a game with no
-            // stone yet takes the size at once, not a game late.
-            if (key.setting == &InfoSettings::max_memory || key.setting == &InfoSettings::hash_size)
-                when_idle([this] { resize_unplayed_tables(info, game.engine.get(), tables); });
             if (key.setting == &InfoSettings::rule) {
                 Rule rule = Rule::FreeStyle;
                 rule_notice_pending_ = !rule_of_info(v, rule);

@@ -43,6 +43,12 @@ struct Game {
     // PLAY stone, the colour a SWAP2BOARD answer took. BOARD reads it to tell
     // the brain's stones on the board from the opponent's.
     std::int32_t brain_side = 0;
+    // Whether the tables have taken the size the INFO settings ask for in
+    // this game. They take it as the game's first search starts, inside that
+    // search's clock (managers send their memory limit after START, and a
+    // table sized between that line and the turn would cost the turn time
+    // no clock counts); later settings wait for the next game.
+    bool tables_sized = false;
 
     // Number of the next stone: 1 on an empty board, 0 before any game.
     std::int32_t move_number() const { return engine ? engine->move_count + 1 : board_width != 0 ? 1 : 0; }

@@ -22,11 +22,6 @@ int table_bits_wanted(const InfoSettings& info) {
     return table_bits_for(static_cast<std::uint64_t>(bytes));
 }
 
-void resize_unplayed_tables(const InfoSettings& info, const Engine* engine, HashTables& tables) {
-    if (engine == nullptr || engine->move_count != 0) return;
-    if (const int bits = table_bits_wanted(info); bits != tables.bits()) tables.resize(bits);
-}
-
 Rule rule_game(const InfoSettings& info) {
     Rule rule = Rule::FreeStyle;
     return rule_of_info(info.rule.load(), rule) ? rule : Rule::FreeStyle;

@@ -79,14 +79,6 @@ inline constexpr std::int64_t STRONG_TABLES_MAX_BYTES = std::int64_t{256} * 1024
 // game, so it takes what max_memory leaves, up to STRONG_TABLES_MAX_BYTES.
 int table_bits_wanted(const InfoSettings& info);
 
-class Engine;
-struct HashTables;
-
-// Before the game's first stone (an engine with no move), the tables take
-// the size the settings now ask for: managers send their INFO lines after
-// START. Later, the next START does. Only while no search runs.
-void resize_unplayed_tables(const InfoSettings& info, const Engine* engine, HashTables& tables);
-
 // The rule game INFO rule selects: free-style for a value that names none.
 Rule rule_game(const InfoSettings& info);
 

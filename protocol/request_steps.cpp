@@ -15,6 +15,10 @@ DeepeningOptions apply_limits(const SearchRequest& r) {
     e.node_limit = r.node_limit;
     e.stop_request = r.stop;
     set_profile(e, r.profile);
+    if (!r.game->tables_sized) {
+        if (r.table_bits != e.hash.tables.bits()) e.hash.tables.resize(r.table_bits);
+        r.game->tables_sized = true;
+    }
     DeepeningOptions options;
     options.stop_margin_ms = r.budget.stop_margin_ms;
     options.started_ms = r.started_ms;

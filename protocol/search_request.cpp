@@ -23,6 +23,7 @@ SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& inf
     r.until_stopped = kind != SearchKind::Swap2 && info.think_until_stopped();
     if (searched && !r.until_stopped) r.budget = budget_turn(info, move_number);
     r.profile = info.search_profile.load();
+    r.table_bits = table_bits_wanted(info);
     // A match clock decides the budget when the manager's turn limit does
     // not: only then may the strong profile spend less or more of it on a
     // move. Under a turn limit alone every turn uses its share as designed.

@@ -51,8 +51,10 @@ struct SearchRequest {
     std::int32_t max_depth = 0;
     std::int32_t node_limit = 0;
     const std::atomic<bool>* stop = nullptr;
-    // How the engine searches (INFO search_profile).
+    // How the engine searches (INFO search_profile), and the size its tables
+    // take at the game's first search (table_bits_wanted).
     SearchProfile profile = SearchProfile::Strong;
+    int table_bits = SEARCH_TABLE_BITS;
     // Lines of a Turn search (1: the ordinary search).
     int lines = 1;
     // The level of play of a Turn search of one line (search/play_level.h);

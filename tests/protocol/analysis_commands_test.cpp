@@ -368,7 +368,7 @@ TEST(AnalysisCommands, HashSizeTakesEffectAtTheNextStart) {
     EXPECT_EQ(bits("INFO hash_size 0\nINFO max_memory -1\n"), SEARCH_TABLE_BITS);
 
     s.send("START 15\nTURN 7,7\n");
-    const SearchEntry* entries = s.front.tables.search.begin();
+    const StrongEntry* entries = s.front.tables.strong.begin();
     EXPECT_EQ(&s.front.game.engine->hash.tables, &s.front.tables);
     s.send("INFO hash_size 65536\n");
     EXPECT_EQ(s.front.tables.bits(), SEARCH_TABLE_BITS) << "not before the next game";
@@ -376,23 +376,28 @@ TEST(AnalysisCommands, HashSizeTakesEffectAtTheNextStart) {
     EXPECT_EQ(s.front.tables.bits(), 21);
     EXPECT_EQ(s.front.tables.threat.bits(), 21);
     EXPECT_EQ(&s.front.game.engine->hash.tables, &s.front.tables);
-    entries = s.front.tables.search.begin();
+    entries = s.front.tables.strong.begin();
     s.send("TURN 7,7\nSTART 15\nRESTART\nSTART 20\n");
-    EXPECT_EQ(s.front.tables.search.begin(), entries) << "the same tables, not made anew";
+    EXPECT_EQ(s.front.tables.strong.begin(), entries) << "the same tables, not made anew";
 }
 
-// Managers send the memory limit after START: before the game's first
-// stone it takes effect at once, for either profile.
-TEST(AnalysisCommands, AMemoryLimitBeforeTheFirstStoneSizesThisGame) {
+// Managers send the memory limit after START. No table is made between
+// that line and the turn, outside any clock: the game's first search sizes
+// the tables as it starts, inside its own clock, for either profile; a
+// limit sent after it waits for the next game.
+TEST(AnalysisCommands, AMemoryLimitBeforeTheFirstSearchSizesThisGameInsideItsClock) {
     InlineSession s;
-    s.send("START 15\nINFO max_memory 104857600\n");
+    s.send("START 15\nINFO max_memory 104857600\nINFO search_profile designed\nINFO search_profile strong\n");
+    EXPECT_EQ(s.front.tables.bits(), SEARCH_TABLE_BITS) << "nothing made before the turn";
+    s.send("BOARD\n7,7,2\ndone\n");
     EXPECT_EQ(s.front.tables.bits(), 21);
-    s.send("INFO search_profile designed\n");
-    EXPECT_EQ(s.front.tables.bits(), SEARCH_TABLE_BITS);
-    s.send("INFO search_profile strong\nTURN 7,7\n");
-    EXPECT_EQ(s.front.tables.bits(), 21);
-    s.send("INFO max_memory 20971520\n");
-    EXPECT_EQ(s.front.tables.bits(), 21) << "not in a game already played";
+    EXPECT_EQ(s.front.tables.strong.bits(), 21);
+    s.send("INFO max_memory 20971520\nTURN 8,8\n");
+    EXPECT_EQ(s.front.tables.bits(), 21) << "not in a game already searched";
+    s.send("INFO search_profile designed\nRESTART\nBEGIN\nTURN 8,8\n");
+    // 20 MB leaves 4 MB: below the designed profile's default too.
+    EXPECT_EQ(s.front.tables.bits(), 17) << "the designed profile: its own table, at its first search";
+    EXPECT_EQ(s.front.tables.search.bits(), 17);
 }
 
 }  // namespace
