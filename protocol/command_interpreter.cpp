@@ -28,13 +28,6 @@ bool equals_ignoring_case(std::string_view text, std::string_view word) {
     return text.size() == word.size() && match_word(text, word).has_value();
 }
 
-// The line's first word: up to the first blank.
-std::string_view first_word(std::string_view text) {
-    std::size_t end = 0;
-    while (end < text.size() && !is_blank(text[end])) ++end;
-    return text.substr(0, end);
-}
-
 
 }  // namespace
 
@@ -264,42 +257,8 @@ void CommandInterpreter::start_search(SearchRequest request) {
 }
 
 Flow CommandInterpreter::on_info(std::string_view arg) {
-    struct Key {
-        std::string_view word;
-        std::atomic<std::int32_t> InfoSettings::*setting;
-    };
-    static constexpr Key KEYS[] = {
-        {"max_memory", &InfoSettings::max_memory},     {"timeout_match", &InfoSettings::timeout_match},
-        {"timeout_turn", &InfoSettings::timeout_turn}, {"time_left", &InfoSettings::time_left},
-        {"game_type", &InfoSettings::game_type},       {"rule", &InfoSettings::rule},
-        {"max_depth", &InfoSettings::max_depth},       {"max_node", &InfoSettings::max_node},
-        {"show_detail", &InfoSettings::show_detail},   {"hash_size", &InfoSettings::hash_size},
-        {"play_level", &InfoSettings::play_level},
-    };
-    // The one key whose value is a word; an unknown word changes nothing.
-    if (const auto value = match_word(arg, "search_profile")) {
-        SearchProfile profile;
-        if (profile_of_name(first_word(*value), profile)) info.search_profile.store(profile);
-        return Flow::Continue;
-    }
-    // Every other key (thread_num, pondering, nbestsym, usedatabase, ...) is
-    // taken in silently.
-    for (const Key& key : KEYS) {
-        if (const auto value = match_word(arg, key.word)) {
-            const std::int32_t v = read_atoi(*value);
-            (info.*key.setting).store(v);
-            if (key.setting == &InfoSettings::timeout_turn) info.manager_timeout_turn.store(v);
-            if (key.setting == &InfoSettings::rule) {
-                Rule rule = Rule::FreeStyle;
-                rule_notice_pending_ = !rule_of_info(v, rule);
-                // The rule's tables are made once per process; made here,
-                // they cost no turn any time (a running search never reads
-                // them, and making them touches no engine).
-                rule_tables(rule);
-            }
-            break;
-        }
-    }
+    const InfoUpdate update = apply_info(info, arg);
+    if (update.rule_given) rule_notice_pending_ = !update.rule_known;
     return Flow::Continue;
 }
 

@@ -1,11 +1,12 @@
-// What the INFO settings mean for the size of the transposition tables and
-// for the rule of the game.
+// The INFO settings: reading an INFO line into them, and what they mean for
+// the size of the transposition tables and for the rule of the game.
 #include "protocol/info_settings.h"
 
 #include <algorithm>
 
 #include "board/engine_object.h"
 #include "board/hash_store.h"
+#include "protocol/line_parsing.h"
 
 namespace vantrel {
 
@@ -20,6 +21,47 @@ int table_bits_wanted(const InfoSettings& info) {
     std::int64_t bytes = kilobytes > 0 ? kilobytes * 1024 : default_bytes;
     if (memory > 0) bytes = std::min(bytes, std::max<std::int64_t>(memory - MEMORY_BESIDE_TABLES, 0));
     return table_bits_for(static_cast<std::uint64_t>(bytes));
+}
+
+InfoUpdate apply_info(InfoSettings& info, std::string_view arg) {
+    struct Key {
+        std::string_view word;
+        std::atomic<std::int32_t> InfoSettings::*setting;
+    };
+    static constexpr Key KEYS[] = {
+        {"max_memory", &InfoSettings::max_memory},     {"timeout_match", &InfoSettings::timeout_match},
+        {"timeout_turn", &InfoSettings::timeout_turn}, {"time_left", &InfoSettings::time_left},
+        {"game_type", &InfoSettings::game_type},       {"rule", &InfoSettings::rule},
+        {"max_depth", &InfoSettings::max_depth},       {"max_node", &InfoSettings::max_node},
+        {"show_detail", &InfoSettings::show_detail},   {"hash_size", &InfoSettings::hash_size},
+        {"play_level", &InfoSettings::play_level},
+    };
+    InfoUpdate update;
+    // The one key whose value is a word.
+    if (const auto value = match_word(arg, "search_profile")) {
+        SearchProfile profile;
+        if (profile_of_name(first_word(*value), profile)) info.search_profile.store(profile);
+        return update;
+    }
+    // Every other key (thread_num, pondering, nbestsym, usedatabase, ...) is
+    // taken in silently.
+    for (const Key& key : KEYS) {
+        const auto value = match_word(arg, key.word);
+        if (!value) continue;
+        const std::int32_t v = read_atoi(*value);
+        (info.*key.setting).store(v);
+        if (key.setting == &InfoSettings::timeout_turn) info.manager_timeout_turn.store(v);
+        if (key.setting == &InfoSettings::rule) {
+            Rule rule = Rule::FreeStyle;
+            update.rule_given = true;
+            update.rule_known = rule_of_info(v, rule);
+            // A running search never reads the rule's tables, and making
+            // them touches no engine.
+            rule_tables(rule);
+        }
+        break;
+    }
+    return update;
 }
 
 Rule rule_game(const InfoSettings& info) {

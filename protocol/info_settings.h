@@ -1,5 +1,5 @@
-// The settings a manager or GUI sends with INFO, named after their keys, and
-// what they mean together: whether a search thinks until it is stopped,
+// The settings a manager or GUI sends with INFO, named after their keys, how
+// a line of INFO is read into them, and what they mean together: whether a search thinks until it is stopped,
 // whether the analysis lines are written, how large the tables may grow,
 // which rule game is played.
 // Written by the reading thread at any time, read when a search is handed
@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 #include "board/rule_tables.h"
 #include "board/search_profile.h"
@@ -78,6 +79,20 @@ inline constexpr std::int64_t STRONG_TABLES_MAX_BYTES = std::int64_t{256} * 1024
 // The strong profile keeps its entries from move to move and from game to
 // game, so it takes what max_memory leaves, up to STRONG_TABLES_MAX_BYTES.
 int table_bits_wanted(const InfoSettings& info);
+
+// What a line of INFO changed that its reader must act on: whether it set
+// the rule, and whether that rule is one the brain plays.
+struct InfoUpdate {
+    bool rule_given = false;
+    bool rule_known = true;
+};
+
+// Takes in the words of one INFO line after "INFO": a known key's value into
+// its setting (search_profile's a word, every other's a number read as atoi
+// would); an unknown key, or a profile word that names none, changes
+// nothing. A rule's tables are made here, once per process, where they cost
+// no turn.
+InfoUpdate apply_info(InfoSettings& info, std::string_view arg);
 
 // The rule game INFO rule selects: free-style for a value that names none.
 Rule rule_game(const InfoSettings& info);

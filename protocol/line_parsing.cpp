@@ -38,6 +38,12 @@ std::optional<std::int32_t> read_signed(std::string_view text, std::size_t& i) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+std::string_view first_word(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    return text.substr(0, end);
+}
+
 std::optional<std::string_view> match_word(std::string_view text, std::string_view word) {
     if (text.size() < word.size()) return std::nullopt;
     for (std::size_t i = 0; i < word.size(); ++i)

@@ -13,6 +13,9 @@ namespace vantrel {
 // Space, tab, line feed, vertical tab, form feed, carriage return.
 bool is_blank(char c);
 
+// The text's first word: up to the first blank.
+std::string_view first_word(std::string_view text);
+
 // When `text` begins with `word`, ignoring ASCII case, the rest of the text
 // after the word and the blanks that follow it; nothing is required after the
 // word ("beginning" matches "begin"). Otherwise none.
