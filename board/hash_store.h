@@ -156,10 +156,12 @@ public:
     void clear_bounds();
 
     // The strong profile's table (search/transposition_tables.cpp): the
-    // same answers as search_probe; a store keeps the static evaluation and
-    // whether the node was a principal one.
+    // answers of search_probe, but a decided score too answers only a probe
+    // its depth covers; decided scores counted from the root, kept counted
+    // from the node at `ply`. A store keeps the static evaluation and whether
+    // the node was a principal one.
     int strong_probe(int alpha, int beta, int depth, int ply, ProbeOut& out) const;
-    void strong_store(int move, int value, int flags, int depth, int static_eval, bool principal);
+    void strong_store(int move, int value, int flags, int depth, int ply, int static_eval, bool principal);
 
     // Threat table (search/transposition_tables.cpp).
     bool threat_probe(int& value) const;

@@ -31,7 +31,13 @@ namespace {
 // move is searched first.
 constexpr int FOLLOW_PV_PRIORITY = 25020;
 
-int decided_score(int outcome) { return outcome > 0 ? WIN_SCORE - outcome : -WIN_SCORE - outcome; }
+// The score of a decided outcome (+n: the side to move makes five on ply n
+// from here, -n: the opponent does), counted from the node or from the root.
+template <const SearchTraits& P>
+int decided_score(const Engine& e, int outcome) {
+    const int plies = (outcome > 0 ? outcome : -outcome) + (P.safe_decided_scores ? e.ply : 0);
+    return outcome > 0 ? WIN_SCORE - plies : -WIN_SCORE + plies;
+}
 
 bool is_excluded(std::span<const Point> excluded, int x, int y) {
     return contains(excluded, Point{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
@@ -79,7 +85,7 @@ struct NodeBest {
 template <const SearchTraits& P>
 void store(Engine& e, const NodeBest& best, int depth, bool principal) {
     if constexpr (P.strong_table)
-        e.hash.strong_store(best.move, best.value, best.bound, depth, 0, principal);
+        e.hash.strong_store(best.move, best.value, best.bound, depth, e.ply, 0, principal);
     else
         e.hash.search_store(best.move, best.value, best.bound, depth);
 }
@@ -120,7 +126,7 @@ int search_node(Engine& e, int depth, int alpha, int beta) {
     // A threat search cut short by the clock decided nothing; the caller
     // discards this node's value.
     if (e.time_up) return best.value;
-    if (outcome != 0) return decided_score(outcome);
+    if (outcome != 0) return decided_score<P>(e, outcome);
 
     // The PV table has no row below the last: a node there is a leaf.
     if (depth <= 0 || e.ply >= MAX_SEARCH_DEPTH) {
@@ -160,8 +166,10 @@ int search_node(Engine& e, int depth, int alpha, int beta) {
 
     for (int i = 0; i < list.count; ++i) {
         const Candidate& c = list.entries[i];
-        // Asked once a move: whether it is a late quiet move at all.
-        const bool late_quiet = (prunes || reduces) && late_quiet_move(e, c, i, P.reduction_first_move);
+        // Asked once a move: whether it is a late quiet move at all. None is
+        // while the node's best is a loss being resisted.
+        const bool resisting = P.safe_decided_scores && best.value <= -DECIDED_SCORE;
+        const bool late_quiet = (prunes || reduces) && !resisting && late_quiet_move(e, c, i, P.reduction_first_move);
         if (prunes && late_quiet && i >= P.pruning_move_count(depth)) continue;
         const int reduced = reduces && late_quiet
                                 ? std::clamp(reduction(depth, i) - (principal ? 1 : 0), 0, child_depth - 1)

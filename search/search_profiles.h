@@ -26,13 +26,17 @@ struct SearchTraits {
     bool root_answers_from_table;
     // The strong table: two-word entries (board/table_entries.h) that keep
     // their bounds from search to search, aged, instead of losing them after
-    // each search, and from game to game on the same board and rule.
+    // each search, and from game to game on the same board and rule. It
+    // holds decided scores counted from the node and uses them only where
+    // their depth suffices.
     bool strong_table;
-    // Decided scores count plies from the root, so that the quickest win and
-    // the longest resistance score best, and the table uses a decided score
-    // only where its depth suffices; otherwise they count from the node that
-    // found them and are used at any depth.
-    bool decided_from_root;
+    // Decided scores count plies from the root, so that the search plays the
+    // quickest win and resists a loss longest, and no move is pruned or
+    // reduced once the node's best is a loss being resisted (so that no
+    // decided loss comes of moves left unsearched). Otherwise they count
+    // from the node that found them, and the designed table uses them at any
+    // depth.
+    bool safe_decided_scores;
 
     // --- Move ordering -----------------------------------------------------------
     // History and killer moves order the moves of one shape priority.
@@ -81,7 +85,7 @@ inline constexpr SearchTraits DESIGNED_SEARCH{
     .leaf_skips_outcome_check = false,
     .root_answers_from_table = true,
     .strong_table = false,
-    .decided_from_root = false,
+    .safe_decided_scores = false,
     .ordering_memory = false,
     .aspiration_min_depth = 0,
     .aspiration_window = 0,
@@ -107,7 +111,7 @@ inline constexpr SearchTraits STRONG_SEARCH{
     .leaf_skips_outcome_check = true,
     .root_answers_from_table = false,
     .strong_table = true,
-    .decided_from_root = false,
+    .safe_decided_scores = true,
     .ordering_memory = true,
     .aspiration_min_depth = 5,
     .aspiration_window = 40,
@@ -126,6 +130,11 @@ inline constexpr SearchTraits STRONG_SEARCH{
     .pruning_base = 6,
     .pruning_slope = 3,
 };
+
+// The strong table turns decided scores counted from the root into scores
+// counted from the node and back: only a search that counts from the root
+// may use it.
+static_assert(STRONG_SEARCH.strong_table == STRONG_SEARCH.safe_decided_scores);
 
 // The search asks once whether a move is late and quiet, counting from the
 // first reduced move: every pruned move is one of those.

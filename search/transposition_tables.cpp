@@ -2,6 +2,8 @@
 // transposition_tables.h for how the searches use each one).
 #include "search/transposition_tables.h"
 
+#include "search/iterative_deepening.h"
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
@@ -32,6 +34,12 @@ inline std::int16_t clamp16(int v) {
     return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
                                                      std::numeric_limits<std::int16_t>::max()));
 }
+
+// A decided score of the strong search, counted from the root, as the table
+// keeps it: counted from the node at `ply`, so that it holds wherever the
+// position recurs; and back.
+inline int decided_from_node(int v, int ply) { return v >= DECIDED_SCORE ? v + ply : v <= -DECIDED_SCORE ? v - ply : v; }
+inline int decided_from_root(int v, int ply) { return v >= DECIDED_SCORE ? v - ply : v <= -DECIDED_SCORE ? v + ply : v; }
 
 // The 8-bit value field of a threat entry.
 inline constexpr int THREAT_VALUE_MIN = -128;
@@ -85,8 +93,16 @@ int HashStore::search_probe(int alpha, int beta, int depth, int ply, ProbeOut& o
 int HashStore::strong_probe(int alpha, int beta, int depth, int ply, ProbeOut& out) const {
     StrongData d;
     if (!strong_match(StrongTable[hash_index], *this, d)) return PROBE_MISS;
-    return probe_answer(d.value, d.bound, d.depth >= depth * ONE_PLY, d.depth > 0, alpha, beta, ply, d.move.x,
-                        d.move.y, out);
+    const int v = decided_from_root(d.value, ply);
+    out = ProbeOut{d.move.x, d.move.y, v};
+    // A bound answers only a probe no deeper than the search that stored it,
+    // a decided one too: a shallower search may have left a defence unseen.
+    if (d.bound != 0 && d.depth >= depth * ONE_PLY) {
+        if (d.bound == BOUND_LOWER && v >= beta) return v;
+        if (d.bound == BOUND_UPPER && v <= alpha) return v;
+        if (d.bound == BOUND_EXACT) return v;
+    }
+    return d.depth > 0 ? PROBE_MOVE_ONLY : PROBE_MISS;
 }
 
 void HashStore::search_store(int move, int value, int flags, int depth) {
@@ -104,7 +120,7 @@ void HashStore::search_store(int move, int value, int flags, int depth) {
     entry.check2 = hash_check2;
 }
 
-void HashStore::strong_store(int move, int value, int flags, int depth, int static_eval, bool principal) {
+void HashStore::strong_store(int move, int value, int flags, int depth, int ply, int static_eval, bool principal) {
     assert(depth >= 0 && depth * ONE_PLY <= std::numeric_limits<std::uint8_t>::max());
     StrongEntry& entry = StrongTable[hash_index];
     // A deeper bounded entry of this search keeps its slot, whatever position
@@ -112,7 +128,7 @@ void HashStore::strong_store(int move, int value, int flags, int depth, int stat
     const StrongData held = unpack_strong(entry.data);
     if (held.bound != 0 && held.depth > depth * ONE_PLY && held.age == tables.generation) return;
     tables.stored_since_clear = true;
-    const StrongData d{unpack_move(move), clamp16(value), clamp16(static_eval),
+    const StrongData d{unpack_move(move), clamp16(decided_from_node(value, ply)), clamp16(static_eval),
                        static_cast<std::uint8_t>(depth * ONE_PLY), static_cast<std::uint8_t>(flags & BOUND_ANY),
                        principal, tables.generation};
     entry.data = pack_strong(d);

@@ -28,11 +28,11 @@ constexpr ExpectedCount EXPECTED[] = {
     {"20 opening, 6 stones", 128757},
 };
 
-// Counts of vantrel-bench at depth 8 for the strong signature 776223.
+// Counts of vantrel-bench at depth 8 for the strong signature 1559952.
 constexpr ExpectedCount EXPECTED_STRONG[] = {
     {"15 near the edge", 8023},
-    {"15 tactics, fours", 5329},
-    {"15 tactics, defend", 8644},
+    {"15 tactics, fours", 5337},
+    {"15 tactics, defend", 20678},
     {"20 opening, 6 stones", 24739},
 };
 
