@@ -45,22 +45,30 @@ struct SavedLine {
 
 // The root searched within a window around the last iteration's score,
 // widened on the side it fails until the score falls inside; the full
-// window when there is no usable score to centre on.
+// window when there is no usable score to centre on. Each search of the root
+// gets the threat search's whole budget. Cut short by the clock: the score
+// of the move the root row holds, or NO_ROOT_MOVE when the row still holds
+// the last iteration's move. A move that failed high stays at the head of
+// the row (the root records it), and a cut re-search plays it.
 int aspired_root(Engine& e, int depth, bool aspire, int previous) {
     if (!aspire) return pv_search(e, depth, true, -ROOT_WINDOW, ROOT_WINDOW);
     int delta = traits(e).aspiration_window;
     int alpha = std::max(previous - delta, -ROOT_WINDOW), beta = std::min(previous + delta, ROOT_WINDOW);
+    int failed_high = NO_ROOT_MOVE;
     for (;;) {
         const int score = pv_search(e, depth, true, alpha, beta);
-        if (e.time_up) return score < alpha ? NO_ROOT_MOVE : score;
+        // A move above alpha is recorded at the head of the row.
+        if (e.time_up) return score > alpha ? score : failed_high;
         delta *= 2;
         if (score <= alpha && alpha > -ROOT_WINDOW) {
             alpha = std::max(score - delta, -ROOT_WINDOW);
         } else if (score >= beta && beta < ROOT_WINDOW) {
+            failed_high = score;
             beta = std::min(score + delta, ROOT_WINDOW);
         } else {
             return score;
         }
+        e.threat_budget = THREAT_BUDGET;
         e.follow_pv = true;
     }
 }

@@ -255,7 +255,12 @@ int search_root(Engine& e, int depth, int alpha, int beta, const RootFilter& fil
         e.undo();
         if (e.time_up) return best.value;
         if (filter.on_move) (*filter.on_move)(move, true);
-        if (take_child(e, c, v, alpha, beta, best)) break;
+        if (take_child(e, c, v, alpha, beta, best)) {
+            // A root that fails high (a narrow window) keeps the move at the
+            // head of its row: a re-search cut short plays it.
+            if constexpr (P.aspiration_min_depth > 0) pv_record(e, c.x, c.y);
+            break;
+        }
     }
     // With no move to search, best is still alpha - 1: NO_ROOT_MOVE for the
     // root window.

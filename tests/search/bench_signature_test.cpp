@@ -28,7 +28,7 @@ constexpr ExpectedCount EXPECTED[] = {
     {"20 opening, 6 stones", 128757},
 };
 
-// Counts of vantrel-bench at depth 8 for the strong signature 1559952.
+// Counts of vantrel-bench at depth 8 for the strong signature 1570900.
 constexpr ExpectedCount EXPECTED_STRONG[] = {
     {"15 near the edge", 8023},
     {"15 tactics, fours", 5337},

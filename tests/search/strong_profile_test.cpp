@@ -250,5 +250,19 @@ TEST(StrongProfile, AgainstAFourThreeEveryMoveThatStopsItIsKept) {
     EXPECT_LE(outcome_check(*e), 0) << picture_of(*e);
 }
 
+// A root searched in a narrow window that fails high keeps the move at the
+// head of its row, so that an aspiration re-search cut short by the clock
+// plays it rather than the last iteration's move.
+TEST(StrongProfile, ARootThatFailsHighKeepsItsMove) {
+    auto e = strong_engine(QUIET_MIDDLE_GAME);
+    give_ample_time(*e);
+    e->ply = 0;
+    e->pv_table.pv[0][0] = 0;
+    const int score = pv_search(*e, 3, true, -ROOT_WINDOW, -ROOT_WINDOW + 1);
+    EXPECT_GE(score, -ROOT_WINDOW + 1);
+    const std::int32_t head = e->pv_table.pv[0][0];
+    EXPECT_TRUE(playable_empty(*e, pv_move_x(head), pv_move_y(head)));
+}
+
 }  // namespace
 }  // namespace vantrel::testing
