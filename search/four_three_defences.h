@@ -22,7 +22,15 @@ inline bool facing_four_three(const Engine& e) {
 // Against the opponent's four-three points, keeps only the moves that may
 // stop them: the points themselves, the empty cells along their lines that
 // hold a three or a four, and the side's own fours (which gain the move).
-// Leaves the list whole when nothing in it answers.
-void cut_to_four_three_defences(const Engine& e, CandidateList& list);
+// In renju a four-three point of black counts only when it is a real
+// threat (real_four_three). Leaves the list whole when nothing in it
+// answers, or no point is a threat. The position is unchanged on return.
+void cut_to_four_three_defences(Engine& e, CandidateList& list);
+
+// Whether black's four-three point (x, y) in renju is a threat: a legal move
+// after which, its four blocked, black has a legal open four to make. A
+// point that is a foul (two fours, an overline, two real threes) or whose
+// three is no real three is none. The position is unchanged on return.
+bool real_four_three(Engine& e, int x, int y);
 
 }  // namespace vantrel

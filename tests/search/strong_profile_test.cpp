@@ -250,6 +250,48 @@ TEST(StrongProfile, AgainstAFourThreeEveryMoveThatStopsItIsKept) {
     EXPECT_LE(outcome_check(*e), 0) << picture_of(*e);
 }
 
+// O to move in renju. X's four-three points are (7,7) (a four on row 7, a
+// three on column 7) and (7,6) (a four on row 6, a split three on column 7),
+// but neither three is real: each has one open-four point, the other
+// point, where X's stone would make two fours, a foul. No threat: O's list
+// stays whole. In free-style the same points win, and the list is cut.
+const Picture FAKE_FOUR_THREES = {
+    "O..............",
+    "...............",
+    "...............",
+    "...............",
+    "...............",
+    "..........O....",
+    "........XXXO...",
+    "...OXXX........",
+    ".......X.......",
+    "......OX.......",
+    "...............",
+    ".......O.......",
+    "...............",
+    "...............",
+    "..............O",
+};
+
+TEST(StrongProfile, InRenjuAFourThreeWhoseThreeIsNoRealThreeCutsNothing) {
+    for (const Rule rule : {Rule::FreeStyle, Rule::Renju}) {
+        auto e = strong_engine(FAKE_FOUR_THREES);
+        e->set_rule(rule);
+        ASSERT_TRUE(facing_four_three(*e)) << picture_of(*e);
+        const bool renju = rule == Rule::Renju;
+        EXPECT_NE(real_four_three(*e, 7 + MARGIN, 7 + MARGIN), renju);
+        EXPECT_NE(real_four_three(*e, 7 + MARGIN, 6 + MARGIN), renju);
+        CandidateList all;
+        generate_candidates(*e, all);
+        CandidateList cut = all;
+        cut_to_four_three_defences(*e, cut);
+        if (renju)
+            EXPECT_EQ(cut.count, all.count);
+        else
+            EXPECT_LT(cut.count, all.count);
+    }
+}
+
 // A root searched in a narrow window that fails high keeps the move at the
 // head of its row, so that an aspiration re-search cut short by the clock
 // plays it rather than the last iteration's move.
