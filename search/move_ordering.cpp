@@ -20,6 +20,23 @@ void gravity(std::int16_t& entry, int bonus) {
     entry = static_cast<std::int16_t>(std::clamp(moved, -HISTORY_LIMIT, HISTORY_LIMIT));
 }
 
+// A status's place among the threats a move makes or stops: 0 below an open
+// three, then an open three, a four, two threes, a four-three, an open four
+// or two fours, a five.
+constexpr int THREAT_LEVEL[STATUS_COUNT] = {0, 0, 0, 1, 1, 3, 2, 2, 4, 5, 6};
+// Threat ranks sit above every priority, history and killer share; the
+// table move and the previous line's above every threat rank.
+constexpr std::int64_t THREAT_RANK_SCALE = std::int64_t{1} << 24;
+constexpr int ABOVE_THREAT_RANKS = 2 * 6 + 2;
+
+// A move's rank by the threats it makes and stops, attack above defence at
+// the same level: 0 for a move that neither makes nor stops an open three.
+int threat_rank(const Engine& e, const Candidate& c) {
+    const Cell& cell = e.cells[c.x][c.y];
+    const int own = THREAT_LEVEL[cell.status[e.side]], opp = THREAT_LEVEL[cell.status[e.other]];
+    return std::max(own > 0 ? 2 * own + 1 : 0, 2 * opp);
+}
+
 // The largest history bonus, reached at this depth.
 constexpr int MAX_BONUS_DEPTH = 12;
 
@@ -41,6 +58,8 @@ void order_by_memory(const Engine& e, CandidateList& list) {
         const int move = pack_move(c.x, c.y);
         std::int64_t key = std::int64_t{c.priority} * ORDER_SCALE + history[grid_index(c.x, c.y)] / HISTORY_DIVISOR;
         if (move == killers[0] || move == killers[1]) key += KILLER_BONUS * ORDER_SCALE;
+        // The table move and the previous line's keep their places above.
+        key += (c.priority > MAX_CELL_PRIORITY ? ABOVE_THREAT_RANKS : threat_rank(e, c)) * THREAT_RANK_SCALE;
         // Offset so that every key is positive; the low 16 bits hold the
         // inverted position.
         keys[i] = static_cast<std::uint64_t>(key + (std::int64_t{1} << 40)) << 16 | (0xFFFFu - i);

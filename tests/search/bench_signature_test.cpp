@@ -28,12 +28,12 @@ constexpr ExpectedCount EXPECTED[] = {
     {"20 opening, 6 stones", 128757},
 };
 
-// Counts of vantrel-bench at depth 8 for the strong signature 1570900.
+// Counts of vantrel-bench at depth 8 for the strong signature 967243.
 constexpr ExpectedCount EXPECTED_STRONG[] = {
-    {"15 near the edge", 8023},
-    {"15 tactics, fours", 5337},
-    {"15 tactics, defend", 20678},
-    {"20 opening, 6 stones", 24739},
+    {"15 near the edge", 11093},
+    {"15 tactics, fours", 6125},
+    {"15 tactics, defend", 15421},
+    {"20 opening, 6 stones", 24907},
 };
 
 // Searches each position as the bench does and compares its count.

@@ -292,6 +292,51 @@ TEST(StrongProfile, InRenjuAFourThreeWhoseThreeIsNoRealThreeCutsNothing) {
     }
 }
 
+// X to move with two open twos of its own; O with one (row 10). X's moves
+// that make an open three come first, then those that stop O's, then the
+// quiet moves, whatever their shapes' priorities.
+const Picture TWOS_ON_BOTH_SIDES = {
+    "...............",
+    "............O..",
+    "...............",
+    "...............",
+    "...............",
+    "...............",
+    ".....XX........",
+    "...............",
+    "........X......",
+    "........X......",
+    "...OO..........",
+    "...............",
+    "...........O...",
+    "...............",
+    "...............",
+};
+
+TEST(StrongProfile, MovesAreOrderedByTheThreatsTheyMakeThenByThoseTheyStop) {
+    auto e = strong_engine(TWOS_ON_BOTH_SIDES);
+    CandidateList list;
+    generate_candidates(*e, list);
+    sort_candidates(list);
+    order_by_memory(*e, list);
+    // 0 quiet, 1 stops an open three of O's, 2 makes one of X's.
+    const auto kind = [&](const Candidate& c) {
+        const Cell& cell = e->cell(c.x, c.y);
+        return cell.status[0] >= STATUS_OPEN_THREE ? 2 : cell.status[1] >= STATUS_OPEN_THREE ? 1 : 0;
+    };
+    int seen[3] = {};
+    for (int i = 0; i < list.count; ++i) {
+        const int k = kind(list.entries[i]);
+        ++seen[k];
+        if (i > 0) {
+            EXPECT_LE(k, kind(list.entries[i - 1])) << "at " << i;
+        }
+    }
+    EXPECT_GT(seen[2], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[0], 0);
+}
+
 // A root searched in a narrow window that fails high keeps the move at the
 // head of its row, so that an aspiration re-search cut short by the clock
 // plays it rather than the last iteration's move.
