@@ -24,6 +24,7 @@ DeepeningOptions apply_limits(const SearchRequest& r) {
     options.started_ms = r.started_ms;
     options.until_stopped = r.until_stopped;
     options.flexible_time = r.flexible_time;
+    options.target_ms = r.target_ms;
     for (const BoardPoint& p : r.excluded)
         if (r.game->on_board(p))
             options.excluded.push_back(

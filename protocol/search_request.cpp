@@ -30,6 +30,12 @@ SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& inf
     const std::int32_t match = info.timeout_match.load();
     r.flexible_time = searched && !r.until_stopped && r.profile == SearchProfile::Strong && kind == SearchKind::Turn &&
                       match > 0 && match < UNSET_MATCH_MS && r.budget.turn_time_ms < info.manager_timeout_turn.load();
+    if (r.flexible_time) {
+        const ClockPlan plan = clock_plan(
+            {move_number, info.timeout_turn.load(), info.manager_timeout_turn.load(), info.time_left.load()});
+        r.budget = plan.budget;
+        r.target_ms = plan.target_ms;
+    }
     // The strong profile deepens as far as the tables hold while the time
     // allows; the designed one stops at its depth, and so does the Swap2
     // answer, whose steps are sized by that depth.

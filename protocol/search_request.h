@@ -43,9 +43,11 @@ struct SearchRequest {
     // The budget, unless the search runs until it is stopped.
     TurnBudget budget{};
     bool until_stopped = false;
-    // The budget comes from a match clock and the strong profile may leave
-    // part of it unspent (iterative_deepening.h).
+    // The budget comes from a match clock and the strong profile plans the
+    // turn (clock_plan): it spends about target_ms, more or less as the
+    // position asks (iterative_deepening.h), never the budget's more.
     bool flexible_time = false;
+    std::int32_t target_ms = 0;
     // Deepest iteration and moves a search may make; a stop request another
     // thread may set while it runs.
     std::int32_t max_depth = 0;

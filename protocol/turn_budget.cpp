@@ -41,6 +41,17 @@ TurnBudget capped(std::int32_t budget, const TurnClock& clock, bool remember, st
 
 std::int32_t reply_reserve(std::int32_t limit_ms) { return RESERVE_FIXED_MS + std::max(limit_ms, 0) / RESERVE_SHARE; }
 
+ClockPlan clock_plan(const TurnClock& clock) {
+    const std::int32_t own_moves_made = (clock.move_number - 1) / 2;
+    const std::int32_t moves_left = std::max(MIN_MOVES_LEFT, EXPECTED_OWN_MOVES - own_moves_made);
+    const std::int32_t target = std::max(clock.time_left, 0) / moves_left;
+    // Search time for HARD_TARGETS targets (below time_left, far within 32
+    // bits), the stop margin beyond it.
+    const TurnBudget budget = capped(HARD_TARGETS * target + STOP_MARGIN_MS, clock, false, clock.remembered_turn);
+    const std::int32_t search = budget.turn_time_ms - budget.stop_margin_ms;
+    return {budget, std::clamp(target, 0, std::max(search, 0))};
+}
+
 TurnBudget turn_budget(const TurnClock& clock) {
     if (clock.move_number <= 3) return capped(FIRST_SEARCH_MS, clock, false, clock.remembered_turn);
     const std::int32_t t = clock_budget(clock.remembered_turn, clock.time_left);

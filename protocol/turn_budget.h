@@ -72,4 +72,22 @@ std::int32_t reply_reserve(std::int32_t limit_ms);
 
 TurnBudget turn_budget(const TurnClock& clock);
 
+// Under a match clock the strong profile plans its turn instead: a target,
+// the time left shared over the moves likely to remain (EXPECTED_OWN_MOVES
+// less those made, at least MIN_MOVES_LEFT), that its search spends more or
+// less of as the position asks (iterative_deepening.h), and a budget of
+// HARD_TARGETS targets within the same caps as every turn's, which it never
+// passes. Games of the strong profile last about 15 moves a side, a tenth of
+// them more than 30.
+inline constexpr std::int32_t EXPECTED_OWN_MOVES = 30;
+inline constexpr std::int32_t MIN_MOVES_LEFT = 10;
+inline constexpr std::int32_t HARD_TARGETS = 4;
+
+struct ClockPlan {
+    TurnBudget budget;
+    std::int32_t target_ms;  // within the budget's search time
+};
+
+ClockPlan clock_plan(const TurnClock& clock);
+
 }  // namespace vantrel

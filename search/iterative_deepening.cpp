@@ -10,6 +10,7 @@
 #include <chrono>
 #include <limits>
 
+#include "search/candidates.h"
 #include "search/fallback_move.h"
 #include "search/pv_search.h"
 #include "search/move_ordering.h"
@@ -132,6 +133,13 @@ int search_lines(Engine& e, int depth, const DeepeningOptions& options, SavedLin
     return n;
 }
 
+// Whether the root's candidates come down to one move (a forced reply).
+bool root_has_one_move(Engine& e) {
+    CandidateList list;
+    generate_candidates(e, list);
+    return list.count == 1;
+}
+
 }  // namespace
 
 void start_clock(Engine& e, const DeepeningOptions& options, std::int64_t started) {
@@ -168,7 +176,10 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     SavedLine cut;
     const int last = std::min(e.max_depth, MAX_SEARCH_DEPTH);
     std::int32_t last_best = 0;
+    int last_score = 0;
     int stable = 0;
+    // A root with one move needs no second iteration under a match clock.
+    const bool forced = options.flexible_time && root_has_one_move(e);
     for (int depth = std::min(FIRST_DEPTH, last); depth <= last; ++depth) {
         e.follow_pv = true;
         if (e.time_up) break;
@@ -208,15 +219,18 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
                                   lines[0].length, lines, line_count});
         }
         if (options.flexible_time) {
+            if (forced) break;
             const std::int32_t best = saved[0].row[0];
-            stable = best == last_best ? stable + 1 : 0;
+            const bool changed = best != last_best || report.score <= last_score - SCORE_DROP;
+            stable = changed ? 0 : stable + 1;
             last_best = best;
+            last_score = report.score;
             const int share = is_decided(report.score)      ? TIME_SHARE_DECIDED
-                              : stable == 0                   ? TIME_SHARE_CHANGING
+                              : changed                       ? TIME_SHARE_CHANGING
                               : stable >= STABLE_ITERATIONS ? TIME_SHARE_STABLE
                                                               : TIME_SHARE_USUAL;
-            const std::int64_t budget = e.deadline_ms - started;
-            if ((clock_ms(e) - started) * 100 >= budget * share) break;
+            const std::int64_t target = options.target_ms > 0 ? options.target_ms : e.deadline_ms - started;
+            if ((clock_ms(e) - started) * 100 >= target * share) break;
         }
     }
     // Bounds kept are aged instead.

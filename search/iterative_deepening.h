@@ -61,14 +61,17 @@ inline constexpr int DECIDED_SCORE = WIN_SCORE - MAX_BOARD_SIZE * MAX_BOARD_SIZE
 inline bool is_decided(int score) { return score >= DECIDED_SCORE || score <= -DECIDED_SCORE; }
 
 // Under a match clock the strong profile starts no new iteration once this
-// share (percent) of the budget has passed: the usual share; the whole
-// budget while the best move has just changed; less once it has held for
-// STABLE_ITERATIONS iterations; least when the score is decided.
-inline constexpr int TIME_SHARE_USUAL = 50;
-inline constexpr int TIME_SHARE_CHANGING = 100;
-inline constexpr int TIME_SHARE_STABLE = 30;
-inline constexpr int TIME_SHARE_DECIDED = 10;
+// share (percent) of its target has passed: the target itself as a rule;
+// more while the best move has just changed or the score has just dropped
+// by SCORE_DROP or more (up to the budget, which it never passes); less once
+// the best move has held for STABLE_ITERATIONS iterations; least when the
+// score is decided; no second iteration when the root has one move.
+inline constexpr int TIME_SHARE_USUAL = 100;
+inline constexpr int TIME_SHARE_CHANGING = 250;
+inline constexpr int TIME_SHARE_STABLE = 50;
+inline constexpr int TIME_SHARE_DECIDED = 15;
 inline constexpr int STABLE_ITERATIONS = 3;
+inline constexpr int SCORE_DROP = 30;
 
 // The most lines one search follows.
 inline constexpr int MAX_PV_LINES = 10;
@@ -109,11 +112,12 @@ struct DeepeningOptions {
     std::vector<Point> excluded;
     // Told of every root move searched.
     RootMoveHook on_root_move;
-    // A budget from a match clock, which the strong profile may leave partly
-    // unspent (see TIME_SHARE_*): the deadline stays where it is, but no new
-    // iteration starts once the share of the budget the root's state asks
-    // for has passed.
+    // A budget from a match clock, which the strong profile spends as the
+    // root's state asks (see TIME_SHARE_*): the deadline stays where it is,
+    // but no new iteration starts once the share of target_ms (0: the whole
+    // budget) the root's state asks for has passed.
     bool flexible_time = false;
+    int target_ms = 0;
     // Called after every iteration that the clock did not cut short.
     std::function<void(const IterationReport&)> on_iteration;
 };

@@ -85,16 +85,36 @@ TEST(TurnBudget, TableOfSettings) {
     }
 }
 
-// Whatever the settings: a budget the search takes as given (above zero), a
-// stop margin within it, and a search that ends at least the reserve before
-// each cap.
+// The strong profile's plan under a scaled Gomocup clock (18 s a game, 3 s a
+// move): the time left over the moves likely to remain, four targets at
+// most, within the caps.
+TEST(TurnBudget, AMatchClockPlanSharesTheTimeLeftOverTheMovesToCome) {
+    const ClockPlan opening = clock_plan({2, 3000, 3000, 18000});
+    EXPECT_EQ(opening.target_ms, 18000 / EXPECTED_OWN_MOVES);
+    EXPECT_EQ(opening.budget.turn_time_ms - opening.budget.stop_margin_ms, HARD_TARGETS * opening.target_ms);
+    const ClockPlan late = clock_plan({81, 3000, 3000, 5000});
+    EXPECT_EQ(late.target_ms, 5000 / MIN_MOVES_LEFT);
+    // 4 x 600 would pass a fifth of 6000: the cap decides, less the reserve.
+    const ClockPlan capped = clock_plan({41, 3000, 3000, 6000});
+    EXPECT_EQ(capped.budget.turn_time_ms, 6000 / TIME_LEFT_SHARE);
+    EXPECT_EQ(capped.target_ms, 6000 / MIN_MOVES_LEFT);
+    EXPECT_LE(capped.target_ms, capped.budget.turn_time_ms - capped.budget.stop_margin_ms);
+}
+
+// Whatever the settings, the design's budget and the strong profile's plan:
+// a budget the search takes as given (above zero), a stop margin within it,
+// and a search that ends at least the reserve before each cap; a target
+// within the search.
 TEST(TurnBudget, EverySettingStopsBeforeTheLimits) {
     const std::int32_t values[] = {MIN32, -100000, -1, 0, 1, 4, 99, 100, 300, 1000, 1500, 99999, 100000, MAX32};
     for (const std::int32_t move : {2, 3, 4, 100})
         for (const std::int32_t remembered : values)
             for (const std::int32_t manager : values)
                 for (const std::int32_t left : values) {
-                    const TurnBudget b = turn_budget({move, remembered, manager, left});
+                    const ClockPlan plan = clock_plan({move, remembered, manager, left});
+                    ASSERT_GE(plan.target_ms, 0);
+                    ASSERT_LE(plan.target_ms, plan.budget.turn_time_ms - plan.budget.stop_margin_ms);
+                    for (const TurnBudget& b : {turn_budget({move, remembered, manager, left}), plan.budget}) {
                     ASSERT_GE(b.turn_time_ms, MINIMAL_SEARCH_MS)
                         << move << ' ' << remembered << ' ' << manager << ' ' << left;
                     ASSERT_GE(b.stop_margin_ms, 1);
@@ -109,6 +129,7 @@ TEST(TurnBudget, EverySettingStopsBeforeTheLimits) {
                     }
                     if (b.remember) {
                         ASSERT_GE(b.remembered, MIN_BUDGET_MS);
+                    }
                     }
                 }
 }
