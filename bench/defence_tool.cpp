@@ -137,6 +137,10 @@ private:
             if (!free_point(p)) return false;
             e.move(p.first, p.second);
         }
+        // A strong-profile game on the same board and rule keeps the tables
+        // (as the brain keeps them from game to game): an answer would then
+        // depend on the requests before it.
+        e.hash.clear();
         return true;
     }
 
