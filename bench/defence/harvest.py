@@ -44,6 +44,9 @@ LONG_FACTOR = 30
 # brain's tables of their default size (INFO hash_size not given).
 MEASURED_TURN_MS = 300
 TURN_TABLE_MB = 8
+# A measured turn counts when it ran at least this share of the turn: one
+# that stopped sooner had its result decided and searched what it needed.
+WHOLE_TURN_SHARE = 0.8
 
 
 def read_games(path, size):
@@ -177,28 +180,30 @@ def suite_header(args, settings, games, distinct, records, positions, tool_hash)
 
 
 def measure(args, games):
-    """The nodes of a turn of MEASURED_TURN_MS over two middle-game
-    positions of each of the first games; scaled by the share of a core
-    the search had (processor time over wall time), so that other work on
-    the machine does not lower the figure."""
+    """The nodes of a turn of MEASURED_TURN_MS over middle-game positions
+    of the first games, those whose search ran its whole turn; scaled by the
+    share of a core the search had (processor time over wall time), so that
+    other work on the machine does not lower the figure."""
     tool = DefenceTool(args.tool, args.rule, args.size, TURN_TABLE_MB)
-    raw, scaled = [], []
+    raw, scaled, short = [], [], 0
     for _, game in games:
         if len(raw) >= args.measure:
             break
-        # A third and a half of the way from the opening to the end: the
-        # middle game, where the search uses its whole turn.
+        # A third and a half of the way from the opening to the end.
         span = len(game.moves) - game.opening_length
-        for k in {game.opening_length + span // 3, game.opening_length + span // 2}:
+        for k in sorted({game.opening_length + span // 3, game.opening_length + span // 2}):
             answer = tool.timed(MEASURED_TURN_MS, game.moves[:k])
             nodes = int(answer.fields["nodes"])
             wall, cpu = float(answer.fields["wall_ms"]), float(answer.fields["cpu_ms"])
+            if wall < WHOLE_TURN_SHARE * MEASURED_TURN_MS:
+                short += 1
+                continue
             raw.append(nodes)
             scaled.append(nodes * wall / cpu if cpu > 0 else nodes)
     tool.close()
-    print("positions %d; nodes of a %d ms turn: median %d, mean %d; scaled to a core of its own: median %d, mean %d"
-          % (len(raw), MEASURED_TURN_MS, statistics.median(raw), statistics.mean(raw), statistics.median(scaled),
-             statistics.mean(scaled)))
+    print("positions %d (and %d decided sooner); nodes of a %d ms turn: median %d, mean %d; scaled to a core of"
+          " its own: median %d, mean %d" % (len(raw), short, MEASURED_TURN_MS, statistics.median(raw),
+                                            statistics.mean(raw), statistics.median(scaled), statistics.mean(scaled)))
     print("long search at %d x the scaled median: --nodes %d" % (LONG_FACTOR, LONG_FACTOR * statistics.median(scaled)))
 
 
