@@ -40,7 +40,7 @@
 #include "board/rule_tables.h"
 #include "protocol/turn_budget.h"
 #include "search/iterative_deepening.h"
-#include "search/strong_profile.h"
+#include "search/search_profiles.h"
 #include "search/threat_search.h"
 
 using namespace vantrel;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "search/iterative_deepening.h"
-#include "search/strong_profile.h"
+#include "search/search_profiles.h"
 #include "search_setup.h"
 #include "support/position_setup.h"
 
