@@ -47,13 +47,13 @@ void clear_ordering_memory(Engine& e) {
     std::fill(&e.killers[0][0], &e.killers[0][0] + MAX_PLY * 2, 0);
 }
 
-void order_by_memory(const Engine& e, CandidateList& list) {
-    // Sort keys, largest first: the ordering key above, the list position
-    // below it (earlier first), so equal keys keep the list's order.
-    std::uint64_t keys[MAX_CANDIDATES];
+MemoryOrder::MemoryOrder(const Engine& e, CandidateList& list, bool active)
+    : list_(list), count_(active ? list.count : 0) {
+    // Keys, largest first: the ordering key above, the list position below
+    // it (earlier first), so equal keys keep the list's order.
     const std::int32_t* killers = e.killers[e.ply];
     const std::int16_t* history = e.cutoff_history[e.side];
-    for (int i = 0; i < list.count; ++i) {
+    for (int i = 0; i < count_; ++i) {
         const Candidate& c = list.entries[i];
         const int move = pack_move(c.x, c.y);
         std::int64_t key = std::int64_t{c.priority} * ORDER_SCALE + history[grid_index(c.x, c.y)] / HISTORY_DIVISOR;
@@ -62,12 +62,27 @@ void order_by_memory(const Engine& e, CandidateList& list) {
         key += (c.priority > MAX_CELL_PRIORITY ? ABOVE_THREAT_RANKS : threat_rank(e, c)) * THREAT_RANK_SCALE;
         // Offset so that every key is positive; the low 16 bits hold the
         // inverted position.
-        keys[i] = static_cast<std::uint64_t>(key + (std::int64_t{1} << 40)) << 16 | (0xFFFFu - i);
+        keyed_[i] = {static_cast<std::uint64_t>(key + (std::int64_t{1} << 40)) << 16 | (0xFFFFu - i), c};
     }
-    std::sort(keys, keys + list.count, [](std::uint64_t a, std::uint64_t b) { return a > b; });
-    Candidate sorted[MAX_CANDIDATES];
-    for (int i = 0; i < list.count; ++i) sorted[i] = list.entries[0xFFFFu - (keys[i] & 0xFFFFu)];
-    std::copy(sorted, sorted + list.count, list.entries);
+}
+
+void MemoryOrder::place(int i) {
+    if (i >= count_) return;
+    if (i < LAZY_PICKS) {
+        int best = i;
+        for (int j = i + 1; j < count_; ++j)
+            if (keyed_[j].key > keyed_[best].key) best = j;
+        std::swap(keyed_[i], keyed_[best]);
+    } else if (i == LAZY_PICKS) {
+        std::sort(keyed_ + i, keyed_ + count_, [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+        for (int j = i; j < count_; ++j) list_.entries[j] = keyed_[j].move;
+    }
+    if (i <= LAZY_PICKS) list_.entries[i] = keyed_[i].move;
+}
+
+void order_by_memory(const Engine& e, CandidateList& list) {
+    MemoryOrder order(e, list);
+    for (int i = 0; i < list.count; ++i) order.place(i);
 }
 
 void reward_cutoff(Engine& e, const CandidateList& list, int cut_index, int depth) {

@@ -33,8 +33,34 @@ inline bool quiet_move(const Engine& e, int x, int y) {
 // Empties the ordering memory.
 void clear_ordering_memory(Engine& e);
 
-// Reorders the list: shape priority first, then killers, then history, then
-// the list's own order.
+// The strong profile's order of a node's list: the threats a move makes and
+// stops first, then shape priority, killers, history, and the list's own
+// order. The moves are put in place one at a time, as the search takes
+// them: most nodes end after a few moves, so the first LAZY_PICKS are picked
+// from the rest, and only a node that goes on sorts what is left.
+class MemoryOrder {
+public:
+    // The keys of the list's moves; nothing moves yet. An inactive order
+    // leaves the list as it is (the designed profile's, or a list filled
+    // later by other means).
+    MemoryOrder(const Engine& e, CandidateList& list, bool active = true);
+    // Puts the move searched i-th at list.entries[i]; called for i = 0, 1, ...
+    // in turn.
+    void place(int i);
+
+    static constexpr int LAZY_PICKS = 3;
+
+private:
+    struct Keyed {
+        std::uint64_t key;  // unique: the ordering key above the list position
+        Candidate move;
+    };
+    CandidateList& list_;
+    int count_ = 0;
+    Keyed keyed_[MAX_CANDIDATES];
+};
+
+// The whole list in MemoryOrder's order at once.
 void order_by_memory(const Engine& e, CandidateList& list);
 
 // A quiet move cut the node at `ply` off at `depth`: it becomes a killer and

@@ -152,10 +152,8 @@ int search_node(Engine& e, int depth, int alpha, int beta) {
     }
     const int child_depth = P.forced_reply_extension && forced_reply(e, list) ? depth : depth - 1;
     follow_previous_line(e, list, FOLLOW_PV_PRIORITY);
-    if constexpr (P.ordering_memory)
-        order_by_memory(e, list);
-    else
-        sort_candidates(list);
+    if constexpr (!P.ordering_memory) sort_candidates(list);
+    MemoryOrder order(e, list, P.ordering_memory);
     if (list.count == 0) list_near_cells(e, list);
     // Late quiet moves are searched reduced first, and again in full when
     // they beat alpha; never at a node the opponent threatens.
@@ -165,6 +163,7 @@ int search_node(Engine& e, int depth, int alpha, int beta) {
     const bool prunes = P.prunes() && !principal && depth <= P.pruning_max_depth && !threatened;
 
     for (int i = 0; i < list.count; ++i) {
+        if constexpr (P.ordering_memory) order.place(i);
         const Candidate& c = list.entries[i];
         // Asked once a move: whether it is a late quiet move at all. None is
         // while the node's best is a loss being resisted.
@@ -174,6 +173,7 @@ int search_node(Engine& e, int depth, int alpha, int beta) {
         const int reduced = reduces && late_quiet
                                 ? std::clamp(reduction(depth, i) - (principal ? 1 : 0), 0, child_depth - 1)
                                 : 0;
+        //PREFETCH
         e.make(c.x, c.y);
         int v;
         if (reduced > 0) {
