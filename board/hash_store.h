@@ -128,6 +128,13 @@ public:
         hash_check1 += ZobristTables.check1[p][v][u];
         hash_check2 += ZobristTables.check2[p][v][u];
     }
+    // Asks the memory for the strong table's slot of the position after a
+    // stone of player p at (x, y), so that it is on its way while the stone
+    // is placed.
+    void prefetch_after(int x, int y, int p) const {
+        const std::uint32_t index = hash_index + ZobristTables.index[p][y - MARGIN][x - MARGIN];
+        __builtin_prefetch(&StrongTable[index]);
+    }
     void remove_stone(int x, int y, int p) {
         const int u = x - MARGIN, v = y - MARGIN;
         hash_index -= ZobristTables.index[p][v][u];

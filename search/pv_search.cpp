@@ -173,7 +173,7 @@ int search_node(Engine& e, int depth, int alpha, int beta) {
         const int reduced = reduces && late_quiet
                                 ? std::clamp(reduction(depth, i) - (principal ? 1 : 0), 0, child_depth - 1)
                                 : 0;
-        //PREFETCH
+        if constexpr (P.strong_table) e.hash.prefetch_after(c.x, c.y, e.side);
         e.make(c.x, c.y);
         int v;
         if (reduced > 0) {
