@@ -30,13 +30,12 @@ inline constexpr int MIN_FOUR_REPLY_PRIORITY = 1;
 
 // Appends a candidate, keeping the list within its size. When the list is
 // full the newcomer replaces the latest-listed entry of the lowest priority,
-// if it beats that priority; a tie goes to the entry listed first. Returns
-// false when something was dropped.
-bool add_bounded(CandidateList& list, int x, int y, int priority) {
+// if it beats that priority; a tie goes to the entry listed first.
+void add_bounded(CandidateList& list, int x, int y, int priority) {
     const Candidate candidate{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), priority};
     if (list.count < MAX_CANDIDATES) {
         list.entries[list.count++] = candidate;
-        return true;
+        return;
     }
     int lowest = 0;
     for (int i = 1; i < MAX_CANDIDATES; ++i)
@@ -45,7 +44,6 @@ bool add_bounded(CandidateList& list, int x, int y, int priority) {
         for (int i = lowest; i < MAX_CANDIDATES - 1; ++i) list.entries[i] = list.entries[i + 1];
         list.entries[MAX_CANDIDATES - 1] = candidate;
     }
-    return false;
 }
 
 // A cell's priority without its point for an adjacent stone: each
@@ -101,34 +99,19 @@ void insertion_sort(Candidate* entries, int count) {
     }
 }
 
-// The forced reply of a player's five or open-four point: the first entry in
-// list order whose cell has that status. A full list may have dropped the
-// cell that comes first (a crowded board with many stronger cells), so then
-// the rectangle is searched in scan order, after the stored move, instead.
-// Exact status counts guarantee a find; were there none, the list stands.
-void cut_to_forced(const Engine& e, CandidateList& list, int player, int status, bool complete, bool stored) {
-    if (complete || stored) {
-        const int limit = complete ? list.count : 1;
-        for (int i = 0; i < limit; ++i) {
-            const Candidate& c = list.entries[i];
-            if (e.cells[c.x][c.y].status[player] == status) {
-                list.entries[0] = c;
-                list.count = 1;
-                return;
-            }
-        }
-        if (complete) return;
+// The forced reply of a player's five or open-four point: the stored move
+// when its cell has that status, else the first such cell in scan order
+// (there is one: the counts are exact, and such a cell is near a stone).
+void forced_reply(const Engine& e, CandidateList& list, int player, int status, const Candidate* stored) {
+    if (stored && e.cells[stored->x][stored->y].status[player] == status) {
+        list.entries[0] = *stored;
+        list.count = 1;
+        return;
     }
-    for (int y = e.area.y_min; y <= e.area.y_max; ++y) {
-        for (int x = e.area.x_min; x <= e.area.x_max; ++x) {
-            const Cell& c = e.cells[x][y];
-            if (near_empty(c) && c.status[player] == status) {
-                list.entries[0] =
-                    Candidate{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), cell_priority(e, x, y)};
-                list.count = 1;
-                return;
-            }
-        }
+    int x = 0, y = 0;
+    if (first_with_status(e, player, status, x, y)) {
+        list.entries[0] = Candidate{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), cell_priority(e, x, y)};
+        list.count = 1;
     }
 }
 
@@ -166,7 +149,7 @@ int near_cells(Engine& e, Candidate* out, int room) {
 }
 
 template <class LinePriority>
-void scan_area(const Engine& e, CandidateList& list, bool stored, int stored_x, int stored_y, bool& complete) {
+void scan_area(const Engine& e, CandidateList& list, bool stored, int stored_x, int stored_y) {
     const LinePriority line_priority(e);
     // Scan order, over the near, empty cells only, as the stone rows give
     // them.
@@ -187,7 +170,7 @@ void scan_area(const Engine& e, CandidateList& list, bool stored, int stored_x, 
                     Candidate{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), priority};
                 list.count += priority >= MIN_SCANNED_PRIORITY;
             } else if (priority >= MIN_SCANNED_PRIORITY) {
-                complete &= add_bounded(list, x, y, priority);
+                add_bounded(list, x, y, priority);
             }
         }
     }
@@ -209,45 +192,48 @@ void generate_candidates(Engine& e, CandidateList& list) {
     // stone or off the board; such a move must never reach make.
     int stored_x = 0, stored_y = 0;
     const bool stored = e.hash.stored_move(stored_x, stored_y) && playable_empty(e, stored_x, stored_y);
-    if (stored) {
-        list.entries[0] =
-            Candidate{static_cast<std::int16_t>(stored_x), static_cast<std::int16_t>(stored_y), STORED_MOVE_PRIORITY};
-        list.count = 1;
-    }
+    const Candidate stored_move{static_cast<std::int16_t>(stored_x), static_cast<std::int16_t>(stored_y),
+                                STORED_MOVE_PRIORITY};
 
-    bool complete = true;
-    if (e.rules)
-        scan_area<RuleLinePriority>(e, list, stored, stored_x, stored_y, complete);
-    else
-        scan_area<FreeLinePriority>(e, list, stored, stored_x, stored_y, complete);
-    // An empty list keeps its first entry marked as none.
-    if (list.count == 0) list.entries[0].x = -1;
-
+    // A forced reply needs no scan of the rectangle: the list is the stored
+    // move when it is one, else the first cell in scan order, as a scan cut
+    // down would give it.
     const std::int32_t* own = e.status_count[e.side];
     const std::int32_t* opp = e.status_count[e.other];
     if (own[STATUS_FIVE] > 0) {
-        cut_to_forced(e, list, e.side, STATUS_FIVE, complete, stored);
+        forced_reply(e, list, e.side, STATUS_FIVE, stored ? &stored_move : nullptr);
     } else if (opp[STATUS_FIVE] > 0) {
         if (five_needs_open_end(e.rule))
             cut_to_caro_defences(e, list);
         else
-            cut_to_forced(e, list, e.other, STATUS_FIVE, complete, stored);
+            forced_reply(e, list, e.other, STATUS_FIVE, stored ? &stored_move : nullptr);
     } else if (own[STATUS_OPEN_FOUR] > 0) {
-        cut_to_forced(e, list, e.side, STATUS_OPEN_FOUR, complete, stored);
+        forced_reply(e, list, e.side, STATUS_OPEN_FOUR, stored ? &stored_move : nullptr);
     } else if (opp[STATUS_OPEN_FOUR] > 0) {
         // Only moves that make a four or stop one can answer an open four;
-        // the stored move earns no place of its own here.
-        list.count = 0;
+        // the stored move earns no place of its own here. Those cells are
+        // the four bits of either player.
+        const std::uint64_t columns = area_columns(e.area);
         for (int y = e.area.y_min; y <= e.area.y_max; ++y) {
-            for (int x = e.area.x_min; x <= e.area.x_max; ++x) {
-                const Cell& c = e.cells[x][y];
-                if (!near_empty(c)) continue;
-                if (c.status[e.side] < STATUS_FOUR && c.status[e.other] < STATUS_FOUR) continue;
+            for (std::uint64_t row = (e.four_rows[e.side][y] | e.four_rows[e.other][y]) & columns; row != 0;
+                 row &= row - 1) {
+                const int x = std::countr_zero(row);
                 const int priority = cell_priority(e, x, y);
                 if (priority >= MIN_FOUR_REPLY_PRIORITY) add_bounded(list, x, y, priority);
             }
         }
+    } else {
+        if (stored) {
+            list.entries[0] = stored_move;
+            list.count = 1;
+        }
+        if (e.rules)
+            scan_area<RuleLinePriority>(e, list, stored, stored_x, stored_y);
+        else
+            scan_area<FreeLinePriority>(e, list, stored, stored_x, stored_y);
     }
+    // An empty list keeps its first entry marked as none.
+    if (list.count == 0) list.entries[0].x = -1;
     if (black_fouls_apply(e)) drop_fouls(e, list);
 }
 
