@@ -133,7 +133,7 @@ public:
     // is placed.
     void prefetch_after(int x, int y, int p) const {
         const std::uint32_t index = hash_index + ZobristTables.index[p][y - MARGIN][x - MARGIN];
-        __builtin_prefetch(&StrongTable[index]);
+        __builtin_prefetch(&StrongTable[index & ~(STRONG_BUCKET - 1)]);
     }
     void remove_stone(int x, int y, int p) {
         const int u = x - MARGIN, v = y - MARGIN;
@@ -168,6 +168,9 @@ public:
     // from the node at `ply`. A store keeps the static evaluation and whether
     // the node was a principal one.
     int strong_probe(int alpha, int beta, int depth, int ply, ProbeOut& out) const;
+    // The position's strong entry, its data in `out`; null when its bucket
+    // holds none.
+    const StrongEntry* strong_entry(StrongData& out) const;
     void strong_store(int move, int value, int flags, int depth, int ply, int static_eval, bool principal);
 
     // Threat table (search/transposition_tables.cpp).

@@ -36,13 +36,11 @@ public:
     // first stores pay for the pages they touch, inside its own clock.
     bool resize(int bits) {
         const int old_bits = bits_;
-        entries_.reset();
-        entries_.reset(allocate(bits));
+        memory_.reset();
         bits_ = bits;
-        if (!entries_) {
+        if (!allocate(bits)) {
             bits_ = old_bits;
-            entries_.reset(allocate(bits_));
-            if (!entries_) throw std::bad_alloc();
+            if (!allocate(bits_)) throw std::bad_alloc();
         }
         mask_ = (std::uint32_t{1} << bits_) - 1;
         return bits_ == bits;
@@ -53,19 +51,31 @@ public:
 
     int bits() const { return bits_; }
     std::size_t size() const { return std::size_t{1} << bits_; }
-    Entry* begin() { return entries_.get(); }
-    Entry* end() { return entries_.get() + size(); }
-    const Entry* begin() const { return entries_.get(); }
-    const Entry* end() const { return entries_.get() + size(); }
+    Entry* begin() { return entries_; }
+    Entry* end() { return entries_ + size(); }
+    const Entry* begin() const { return entries_; }
+    const Entry* end() const { return entries_ + size(); }
 
 private:
+    // Entries start on a cache line, so that a bucket of the strong table is
+    // one line.
+    static constexpr std::size_t CACHE_LINE = 64;
     struct Release {
-        void operator()(Entry* p) const { std::free(p); }
+        void operator()(void* p) const { std::free(p); }
     };
-    // Zero bytes are an empty entry of every layout (table_entries.h).
-    static Entry* allocate(int bits) { return static_cast<Entry*>(std::calloc(std::size_t{1} << bits, sizeof(Entry))); }
+    // Zero bytes are an empty entry of every layout (table_entries.h). The
+    // block is a line longer than the entries, which start at its first line.
+    bool allocate(int bits) {
+        memory_.reset(std::calloc((std::size_t{1} << bits) * sizeof(Entry) + CACHE_LINE, 1));
+        if (!memory_) return false;
+        void* start = memory_.get();
+        std::size_t room = (std::size_t{1} << bits) * sizeof(Entry) + CACHE_LINE;
+        entries_ = static_cast<Entry*>(std::align(CACHE_LINE, (std::size_t{1} << bits) * sizeof(Entry), start, room));
+        return true;
+    }
 
-    std::unique_ptr<Entry[], Release> entries_;
+    std::unique_ptr<void, Release> memory_;
+    Entry* entries_ = nullptr;
     std::uint32_t mask_ = 0;
     int bits_ = 0;
 };

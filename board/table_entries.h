@@ -67,6 +67,13 @@ struct ThreatEntry {
 };
 static_assert(sizeof(ThreatEntry) == 12);
 
+// The strong table's slots come in buckets of this many entries, a cache
+// line: a position may take any slot of its bucket. A store replaces the
+// shallowest entry, one of an earlier search counting STRONG_AGE_PLIES plies
+// shallower for each search since.
+inline constexpr std::uint32_t STRONG_BUCKET = 4;
+inline constexpr int STRONG_AGE_PLIES = 2;
+
 // Fractions of a ply in the entry's depth field.
 inline constexpr int ONE_PLY = 4;
 

@@ -90,9 +90,16 @@ int HashStore::search_probe(int alpha, int beta, int depth, int ply, ProbeOut& o
                         ply, entry.best_move.x, entry.best_move.y, out);
 }
 
+const StrongEntry* HashStore::strong_entry(StrongData& out) const {
+    const StrongEntry* bucket = &StrongTable[hash_index & ~(STRONG_BUCKET - 1)];
+    for (std::uint32_t i = 0; i < STRONG_BUCKET; ++i)
+        if (strong_match(bucket[i], *this, out)) return &bucket[i];
+    return nullptr;
+}
+
 int HashStore::strong_probe(int alpha, int beta, int depth, int ply, ProbeOut& out) const {
     StrongData d;
-    if (!strong_match(StrongTable[hash_index], *this, d)) return PROBE_MISS;
+    if (!strong_entry(d)) return PROBE_MISS;
     const int v = decided_from_root(d.value, ply);
     out = ProbeOut{d.move.x, d.move.y, v};
     // A bound answers only a probe no deeper than the search that stored it,
@@ -122,17 +129,35 @@ void HashStore::search_store(int move, int value, int flags, int depth) {
 
 void HashStore::strong_store(int move, int value, int flags, int depth, int ply, int static_eval, bool principal) {
     assert(depth >= 0 && depth * ONE_PLY <= std::numeric_limits<std::uint8_t>::max());
-    StrongEntry& entry = StrongTable[hash_index];
-    // A deeper bounded entry of this search keeps its slot, whatever position
-    // it is for; an older one gives it up.
-    const StrongData held = unpack_strong(entry.data);
-    if (held.bound != 0 && held.depth > depth * ONE_PLY && held.age == tables.generation) return;
+    StrongEntry* const bucket = &StrongTable[hash_index & ~(STRONG_BUCKET - 1)];
+    // The position's own slot if it has one: a deeper bounded entry of this
+    // search stays there. Else the bucket's least worth keeping: the
+    // shallowest, an entry of an earlier search counting as
+    // STRONG_AGE_PLIES plies shallower for each search since.
+    StrongEntry* entry = nullptr;
+    int least = std::numeric_limits<int>::max();
+    const std::uint64_t key = strong_key(*this);
+    for (std::uint32_t i = 0; i < STRONG_BUCKET; ++i) {
+        const std::uint64_t data = bucket[i].data;
+        const StrongData held = unpack_strong(data);
+        if ((bucket[i].key ^ data) == key) {
+            if (held.bound != 0 && held.depth > depth * ONE_PLY && held.age == tables.generation) return;
+            entry = &bucket[i];
+            break;
+        }
+        const int age = static_cast<std::uint8_t>(tables.generation - held.age);
+        const int worth = held.depth - age * STRONG_AGE_PLIES * ONE_PLY;
+        if (worth < least) {
+            least = worth;
+            entry = &bucket[i];
+        }
+    }
     tables.stored_since_clear = true;
     const StrongData d{unpack_move(move), clamp16(decided_from_node(value, ply)), clamp16(static_eval),
                        static_cast<std::uint8_t>(depth * ONE_PLY), static_cast<std::uint8_t>(flags & BOUND_ANY),
                        principal, tables.generation};
-    entry.data = pack_strong(d);
-    entry.key = strong_key(*this) ^ entry.data;
+    entry->data = pack_strong(d);
+    entry->key = key ^ entry->data;
 }
 
 void HashStore::search_store_fixed(int value, int depth, int stones, int move) {
@@ -156,7 +181,7 @@ bool HashStore::search_lookup_fixed(int depth, int& value) const {
 bool HashStore::stored_move(int& x, int& y) const {
     if (tables.profile() == SearchProfile::Strong) {
         StrongData d;
-        if (!strong_match(StrongTable[hash_index], *this, d) || d.move.x == 0) return false;
+        if (!strong_entry(d) || d.move.x == 0) return false;
         x = d.move.x;
         y = d.move.y;
         return true;

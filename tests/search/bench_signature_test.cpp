@@ -28,12 +28,12 @@ constexpr ExpectedCount EXPECTED[] = {
     {"20 opening, 6 stones", 128757},
 };
 
-// Counts of vantrel-bench at depth 8 for the strong signature 967243.
+// Counts of vantrel-bench at depth 8 for the strong signature 961454.
 constexpr ExpectedCount EXPECTED_STRONG[] = {
-    {"15 near the edge", 11093},
+    {"15 near the edge", 11090},
     {"15 tactics, fours", 6125},
-    {"15 tactics, defend", 15421},
-    {"20 opening, 6 stones", 24907},
+    {"15 tactics, defend", 15409},
+    {"20 opening, 6 stones", 24906},
 };
 
 // Searches each position as the bench does and compares its count.

@@ -99,7 +99,9 @@ TEST(StrongProfile, TheTableKeepsItsEntriesForGamesOfTheSameBoardAndRuleOnly) {
     auto e = strong_engine(QUIET_MIDDLE_GAME);
     deepen(*e, FIRST_DEPTH);
     // The root's entry still has its bound after the search ...
-    EXPECT_NE(unpack_strong(e->hash.StrongTable[e->hash.hash_index].data).bound, 0);
+    StrongData root;
+    ASSERT_NE(e->hash.strong_entry(root), nullptr);
+    EXPECT_NE(root.bound, 0);
     int x = 0, y = 0;
     EXPECT_TRUE(e->hash.stored_move(x, y));
     // ... and the entries outlive a new game on the same board, which the
