@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "protocol/analysis_commands.h"
+#include "protocol/book_at_root.h"
 #include "protocol/brain_turn.h"
 #include "protocol/database_commands.h"
 #include "protocol/line_parsing.h"
@@ -254,6 +255,7 @@ void CommandInterpreter::start_search(SearchRequest request) {
         rule_notice_pending_ = false;
         reply(FREESTYLE_ONLY_REPLY);
     }
+    attach_book(request, book, info);
     if (request.kind != SearchKind::Swap2) game.brain_side = game.engine->side;
     // A stop requested while no search ran must not cut this one short.
     stop_request.store(false);
