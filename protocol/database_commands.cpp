@@ -16,15 +16,6 @@ using C = CommandInterpreter;
 using book::PositionStore;
 using book::Status;
 
-constexpr std::string_view NO_BOARD_ERROR = "ERROR no board for the position: START first";
-constexpr std::string_view ILLEGAL_MOVE_ERROR = "ERROR not a move of the position: ";
-constexpr std::string_view EDIT_ARGUMENTS_ERROR = "ERROR yxedittvddatabase takes MASK LABEL VALUE DEPTH";
-constexpr std::string_view TEXT_CELL_ERROR = "ERROR the board text needs an empty point of the position: ";
-constexpr std::string_view FILTER_ERROR = "ERROR yxdeletedatabaseall takes w, l, wl, nonwl, wlnostep or wlinstep N, "
-                                          "and recursive: ";
-constexpr std::string_view NO_LAST_MOVE_ERROR = "ERROR the position has no move to mark as the best";
-constexpr std::string_view NO_PATH_ERROR = "ERROR yxsetdatabase takes a file path on the next line";
-
 // The bits of yxedittvddatabase's MASK.
 constexpr int EDIT_LABEL = 1, EDIT_VALUE = 2, EDIT_DEPTH = 4;
 
@@ -326,9 +317,7 @@ Flow on_save_database(C& c, std::string_view) {
     return Flow::Continue;
 }
 
-void not_offered(C& c, std::string_view word) {
-    c.reply("MESSAGE " + lower(word) + " is not offered by Vantrel yet");
-}
+void not_offered(C& c, std::string_view word) { c.reply("MESSAGE " + lower(word).append(NOT_OFFERED)); }
 
 // The file tools: their one path line is taken in.
 Flow on_file_tool(C& c, std::string_view) {

@@ -24,6 +24,22 @@ const Command* database_command(std::string_view word);
 // The reply lines the GUI reads.
 inline constexpr std::string_view DATABASE_REFRESH = "MESSAGE DATABASE REFRESH";
 inline constexpr std::string_view DATABASE_DONE = "MESSAGE DATABASE DONE";
+// Every other line of the family's begins "MESSAGE DATABASE "; a file tool
+// answers "MESSAGE <word>" and this.
+inline constexpr std::string_view DATABASE_PREFIX = "MESSAGE DATABASE ";
+inline constexpr std::string_view NOT_OFFERED = " is not offered by Vantrel yet";
+
+// The ERROR lines of the family's own faults (the book's failures begin
+// with BOOK_ERROR, session_book.h); one that ends in ": " is followed by
+// the line, point or words at fault.
+inline constexpr std::string_view NO_BOARD_ERROR = "ERROR no board for the position: START first";
+inline constexpr std::string_view ILLEGAL_MOVE_ERROR = "ERROR not a move of the position: ";
+inline constexpr std::string_view EDIT_ARGUMENTS_ERROR = "ERROR yxedittvddatabase takes MASK LABEL VALUE DEPTH";
+inline constexpr std::string_view TEXT_CELL_ERROR = "ERROR the board text needs an empty point of the position: ";
+inline constexpr std::string_view FILTER_ERROR =
+    "ERROR yxdeletedatabaseall takes w, l, wl, nonwl, wlnostep or wlinstep N, and recursive: ";
+inline constexpr std::string_view NO_LAST_MOVE_ERROR = "ERROR the position has no move to mark as the best";
+inline constexpr std::string_view NO_PATH_ERROR = "ERROR yxsetdatabase takes a file path on the next line";
 
 // A comment between double quotes, `"` and `\` escaped with a backslash;
 // new lines stay as they are.
