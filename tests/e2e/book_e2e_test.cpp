@@ -1,8 +1,9 @@
 // The real brain's position book file: an edit acknowledged by a later
 // reply is there after the brain is killed, for the next brain and for
 // another program reading the file with SQLite. The suite runs against the
-// Windows brains under Wine as well, so the file's path is relative: both
-// kinds of brain read it in the test's working folder.
+// Windows brains under Wine as well, so the file's path is relative (both
+// kinds of brain read it in the test's working folder), in UTF-8 with a
+// character beyond ASCII.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -41,7 +42,7 @@ protected:
             brain.send(line);
         ASSERT_TRUE(read_until(brain, "MESSAGE DATABASE LOAD DONE"));
     }
-    const std::string file = "vantrel-book-e2e-" + std::to_string(::getpid()) + ".db";
+    const std::string file = "vantrel-book-e2e-\xE4\xBA\x94-" + std::to_string(::getpid()) + ".db";
 };
 
 TEST_F(EndToEndBook, AnAcknowledgedEditSurvivesAKillAndAnyReaderSeesIt) {

@@ -117,6 +117,20 @@ TEST_F(BookSearch, AFinishedAnalysisRecordsTheWinItProvedBeforeItsMove) {
     EXPECT_EQ(root[7], "L2");
 }
 
+TEST_F(BookSearch, AMultiLineAnalysisRecordsEachLinesFirstMove) {
+    // No symmetry maps this position onto itself: each move is one cell.
+    const std::vector<std::pair<int, int>> asymmetric = {{7, 7}, {9, 8}};
+    s.send("start 15\n" + yxboard(asymmetric) + "yxnbest 3\n");
+    const Lines cells = s.send("yxquerydatabaseallt\n" + moves_block(asymmetric));
+    ASSERT_EQ(cells.size(), 5u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        const std::vector<std::string> f = words(cells[i]);
+        ASSERT_EQ(f.size(), 9u) << cells[i];
+        EXPECT_EQ(f[6], "5") << "searched a ply less than the root's 6: " << cells[i];
+        EXPECT_EQ(f[7], "3") << cells[i];
+    }
+}
+
 TEST(BookSearchDefaultFile, NothingWithoutUsedatabaseAndTheDefaultFileOnTheFirstRecord) {
     BookFolder folder;
     const char* before = std::getenv("XDG_DATA_HOME");
