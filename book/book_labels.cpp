@@ -20,7 +20,8 @@ std::int32_t packed_label(Label label) {
 Label unpacked_label(std::int32_t packed) {
     if (packed <= 0) return {};
     std::string chars;
-    for (auto v = static_cast<std::uint32_t>(packed); v != 0; v >>= 8) chars.insert(chars.begin(), static_cast<char>(v & 0xFF));
+    for (auto v = static_cast<std::uint32_t>(packed); v != 0; v >>= 8)
+        chars.insert(chars.begin(), static_cast<char>(v & 0xFF));
     Label label{static_cast<unsigned char>(chars[0]), 0};
     for (std::size_t i = 1; i < chars.size(); ++i) {
         if (chars[i] < '0' || chars[i] > '9') return {static_cast<int>(packed), 0};

@@ -31,8 +31,8 @@ bool is_utf8(std::string_view text) {
 }
 
 std::string utf8_of(const std::wstring& wide) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                      nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr, nullptr);
     return text;
@@ -47,7 +47,8 @@ std::optional<std::string> default_book_path() {
     if (!appdata || !*appdata) return std::nullopt;
     return utf8_of(appdata) + "\\Vantrel\\positions.db";
 #else
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/vantrel/positions.db";
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::string(data) + "/vantrel/positions.db";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/vantrel/positions.db";
     return std::nullopt;

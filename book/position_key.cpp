@@ -18,8 +18,7 @@ void append(std::string& text, std::vector<std::uint16_t>& codes) {
 }
 
 // The key bytes of the stones under one symmetry.
-std::string image(const std::vector<Cell>& black, const std::vector<Cell>& white, Symmetry s, int width,
-                  int height) {
+std::string image(const std::vector<Cell>& black, const std::vector<Cell>& white, Symmetry s, int width, int height) {
     std::vector<std::uint16_t> codes;
     std::string text;
     text.reserve(2 * (black.size() + white.size()));
@@ -80,8 +79,7 @@ PositionKey position_key(const Position& game) {
     return key;
 }
 
-bool key_stones(const std::string& stones, int width, int height, std::vector<Cell>& black,
-                std::vector<Cell>& white) {
+bool key_stones(const std::string& stones, int width, int height, std::vector<Cell>& black, std::vector<Cell>& white) {
     black.clear();
     white.clear();
     if (stones.size() % 2 != 0) return false;
@@ -97,8 +95,7 @@ bool key_stones(const std::string& stones, int width, int height, std::vector<Ce
 
 bool follows_from(const std::string& above, const std::string& below, int width, int height) {
     std::vector<Cell> black, white, black_below, white_below;
-    if (!key_stones(above, width, height, black, white) ||
-        !key_stones(below, width, height, black_below, white_below))
+    if (!key_stones(above, width, height, black, white) || !key_stones(below, width, height, black_below, white_below))
         return false;
     if (black_below.size() < black.size() || white_below.size() < white.size()) return false;
     const std::vector<std::uint16_t> large_black = codes_of(black_below, {}, width, height),

@@ -57,8 +57,7 @@ PositionKey position_key(const Position& position);
 
 // The stones of a key, each colour in key order; false for bytes that are
 // no key of a width x height board.
-bool key_stones(const std::string& stones, int width, int height, std::vector<Cell>& black,
-                std::vector<Cell>& white);
+bool key_stones(const std::string& stones, int width, int height, std::vector<Cell>& black, std::vector<Cell>& white);
 
 // Whether some symmetry of the board maps the stones of key `above` into
 // those of key `below`, colour for colour: `below` is then `above` with

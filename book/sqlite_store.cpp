@@ -150,7 +150,8 @@ Stored read_record(sqlite3_stmt* s, int first) {
     r.depth = sqlite3_column_int(s, first + 5);
     r.bound = sqlite3_column_int(s, first + 6);
     if (const unsigned char* text = sqlite3_column_text(s, first + 7))
-        r.comment.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(s, first + 7)));
+        r.comment.assign(reinterpret_cast<const char*>(text),
+                         static_cast<std::size_t>(sqlite3_column_bytes(s, first + 7)));
     if (sqlite3_column_type(s, first + 8) != SQLITE_NULL)
         r.best = Cell{sqlite3_column_int(s, first + 8), sqlite3_column_int(s, first + 9)};
     return stored;
@@ -292,9 +293,9 @@ Status SqliteStore::set_text(const Position& position, Cell cell, std::string_vi
             if (!save(position, key, Record{}) || !load(position, key, stored) || !stored) return failure();
         }
         const Cell c = apply(symmetry(key.symmetry), cell, position.width, position.height);
-        sqlite3_stmt* s = statement(text.empty()
-                                        ? "DELETE FROM board_texts WHERE position = ?1 AND x = ?2 AND y = ?3"
-                                        : "INSERT OR REPLACE INTO board_texts (position, x, y, text) VALUES (?1, ?2, ?3, ?4)");
+        sqlite3_stmt* s = statement(
+            text.empty() ? "DELETE FROM board_texts WHERE position = ?1 AND x = ?2 AND y = ?3"
+                         : "INSERT OR REPLACE INTO board_texts (position, x, y, text) VALUES (?1, ?2, ?3, ?4)");
         if (!s) return failure();
         Use use(s);
         sqlite3_bind_int64(s, 1, stored->id);
@@ -404,8 +405,8 @@ OpenResult open_sqlite_store(const OpenRequest& request) {
         return result;
     }
     sqlite3* db = nullptr;
-    const int flags = request.read_only ? SQLITE_OPEN_READONLY
-                                        : SQLITE_OPEN_READWRITE | (request.create ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        request.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (request.create ? SQLITE_OPEN_CREATE : 0);
     const int opened = sqlite3_open_v2(request.path.c_str(), &db, flags, nullptr);
     auto store = std::make_unique<SqliteStore>(db, request.path);
     if (opened != SQLITE_OK) {

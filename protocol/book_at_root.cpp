@@ -157,8 +157,7 @@ void record_search(const SearchRequest& r, const ProvedLines& proved, bool dista
         if (is_decided(line.score)) result.label = decided(-line.score, 1, distances);
         updates.push_back({after, [result](book::Record& record) { book::take_search_result(record, result); }});
     }
-    const book::Status status =
-        r.record_book->write([&](book::PositionStore& store) { return store.update(updates); });
+    const book::Status status = r.record_book->write([&](book::PositionStore& store) { return store.update(updates); });
     if (!status.empty()) r.reply(std::string(BOOK_ERROR).append(status));
 }
 

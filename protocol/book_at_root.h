@@ -53,7 +53,7 @@ void attach_book(SearchRequest& r, SessionBook& book, const InfoSettings& info);
 struct BookAdvice {
     std::optional<BoardPoint> win;  // a move recorded as won
     book::Label win_label;
-    std::vector<Point> left_out;    // moves recorded as lost or to avoid, engine coordinates
+    std::vector<Point> left_out;     // moves recorded as lost or to avoid, engine coordinates
     bool left_out_unproven = false;  // a move to avoid is among them (no lost one)
     Point first{};                   // the move to try first; x 0: none
 };

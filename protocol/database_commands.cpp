@@ -108,8 +108,7 @@ Flow on_query_all(C& c, std::string_view) {
 // Reads the position's record for a query; none on a failure (answered).
 std::optional<book::Record> find(C& c, const book::Position& position) {
     std::optional<book::Record> record;
-    if (c.book.available())
-        answer(c, c.book.read([&](PositionStore& store) { return store.find(position, record); }));
+    if (c.book.available()) answer(c, c.book.read([&](PositionStore& store) { return store.find(position, record); }));
     return record;
 }
 

@@ -7,12 +7,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace vantrel::book {
 namespace {
@@ -149,8 +148,7 @@ TEST_F(SqliteStore, DeletingBelowFindsEveryOrientationAndHonoursTheFilters) {
         return p;
     };
     ASSERT_EQ(store->update({labelled(below({{3, 3}}, 0), {'W', 2}), labelled(below({{4, 3}}, 5), {'L', 1}),
-                             labelled(below({{5, 3}}, 3), {'D', 0}),
-                             labelled(below({{3, 3}, {4, 4}}, 2), {'W', 5}),
+                             labelled(below({{5, 3}}, 3), {'D', 0}), labelled(below({{3, 3}, {4, 4}}, 2), {'W', 5}),
                              labelled(below({{6, 3}}, 0), {'W', 9}),
                              // Not below: a stone of the position is missing.
                              labelled(Position{0, 15, 15, {{7, 7}, {3, 3}, {5, 5}}}, {'W', 1})}),
@@ -163,7 +161,9 @@ TEST_F(SqliteStore, DeletingBelowFindsEveryOrientationAndHonoursTheFilters) {
     EXPECT_EQ(erased, 1);
     ASSERT_EQ(store->erase_below(start, true, won_within(5), erased), "");
     EXPECT_EQ(erased, 1) << "two stones below, with every_depth";
-    ASSERT_EQ(store->erase_below(start, false, [](const Record& r) { return !is_win(r.label); }, erased), "");
+    ASSERT_EQ(store->erase_below(
+                  start, false, [](const Record& r) { return !is_win(r.label); }, erased),
+              "");
     EXPECT_EQ(erased, 2);
     std::optional<Record> r;
     ASSERT_EQ(store->find(below({{6, 3}}, 0), r), "");

@@ -38,8 +38,7 @@ protected:
     }
     void open_book(BrainProcess& brain) {
         ASSERT_TRUE(brain.start());
-        for (const char* line : {"info usedatabase 1", "start 15", "yxsetdatabase", file.c_str()})
-            brain.send(line);
+        for (const char* line : {"info usedatabase 1", "start 15", "yxsetdatabase", file.c_str()}) brain.send(line);
         ASSERT_TRUE(read_until(brain, "MESSAGE DATABASE LOAD DONE"));
     }
     const std::string file = "vantrel-book-e2e-\xE4\xBA\x94-" + std::to_string(::getpid()) + ".db";
@@ -49,10 +48,10 @@ TEST_F(EndToEndBook, AnAcknowledgedEditSurvivesAKillAndAnyReaderSeesIt) {
     {
         BrainProcess brain;
         open_book(brain);
-        for (const std::string& line : {"yxedittextdatabase \"" + COMMENT + "\"", std::string("7,7"), std::string("done"),
-                                       std::string("yxedittvddatabase 1 87 0 0"), std::string("7,7"),
-                                       std::string("8,9"), std::string("done"), std::string("yxquerydatabaseone"),
-                                       std::string("done")})
+        for (const std::string& line :
+             {"yxedittextdatabase \"" + COMMENT + "\"", std::string("7,7"), std::string("done"),
+              std::string("yxedittvddatabase 1 87 0 0"), std::string("7,7"), std::string("8,9"), std::string("done"),
+              std::string("yxquerydatabaseone"), std::string("done")})
             brain.send(line);
         // The reply to the command after the edits acknowledges them.
         ASSERT_EQ(read_until(brain, "MESSAGE DATABASE ONE"), "MESSAGE DATABASE ONE 0 0 0 0");
@@ -66,7 +65,8 @@ TEST_F(EndToEndBook, AnAcknowledgedEditSurvivesAKillAndAnyReaderSeesIt) {
     ASSERT_TRUE(read_until(brain, "MESSAGE DATABASE REFRESH"));
     // 8,9 and its seven images under the symmetries of the lone centre stone.
     int won = 0;
-    for (auto line = brain.read_line(REPLY_WAIT); line && *line != "MESSAGE DATABASE DONE"; line = brain.read_line(REPLY_WAIT))
+    for (auto line = brain.read_line(REPLY_WAIT); line && *line != "MESSAGE DATABASE DONE";
+         line = brain.read_line(REPLY_WAIT))
         won += line->find(" 87 0 0 0 0") != std::string::npos;
     EXPECT_EQ(won, 8);
 

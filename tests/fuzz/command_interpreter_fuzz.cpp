@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "protocol/analysis_commands.h"
-#include "protocol/database_commands.h"
 #include "protocol/command_interpreter.h"
+#include "protocol/database_commands.h"
 #include "protocol/reply_lines.h"
 #include "protocol/same_thread_turns.h"
 #include "protocol/turn_budget.h"

@@ -3,6 +3,8 @@
 // again, a board text, a comment, delete, read-only), a rotated game
 // finding the same records, faulty blocks answered without a write, and
 // the commands of the family that take in lines and answer nothing more.
+#include "protocol/database_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +12,6 @@
 #include "book/book_labels.h"
 #include "book/position_key.h"
 #include "book/sqlite_store.h"
-#include "protocol/database_commands.h"
 #include "protocol/book_files.h"
 #include "protocol/session.h"
 
@@ -48,13 +49,17 @@ TEST_F(DatabaseCommands, APlayersSessionOfEditsAndQueries) {
     EXPECT_EQ(s.send("yxedittvddatabase 1 87 0 0\n" + moves_block(with(ROOT, {3, 4}))), Lines{});
     EXPECT_EQ(s.send("yxedittvddatabase 6 0 -120 14\n" + moves_block(with(ROOT, {3, 4}))), Lines{});
     EXPECT_EQ(s.send("yxeditlabeldatabase 2,2 ab\n" + moves_block(ROOT)), Lines{});
-    EXPECT_EQ(s.send("yxedittextdatabase \"first \\\"line\\\" \\\\ \xE4\xBA\x94\nsecond line\ndone\"\n" + moves_block(ROOT)),
-              Lines{});
-    EXPECT_EQ(query(ROOT), (Lines{REFRESH, "MESSAGE DATABASE 2 2 -1 0 0 0 0 ab", "MESSAGE DATABASE 3 4 87 -120 14 0 0", DONE}));
-    EXPECT_EQ(s.send("yxquerydatabasetext\n" + moves_block(ROOT)), (Lines{"MESSAGE DATABASE TEXT \"first \\\"line\\\" \\\\ \xE4\xBA\x94", "second line", "done\""}));
+    EXPECT_EQ(
+        s.send("yxedittextdatabase \"first \\\"line\\\" \\\\ \xE4\xBA\x94\nsecond line\ndone\"\n" + moves_block(ROOT)),
+        Lines{});
+    EXPECT_EQ(query(ROOT),
+              (Lines{REFRESH, "MESSAGE DATABASE 2 2 -1 0 0 0 0 ab", "MESSAGE DATABASE 3 4 87 -120 14 0 0", DONE}));
+    EXPECT_EQ(s.send("yxquerydatabasetext\n" + moves_block(ROOT)),
+              (Lines{"MESSAGE DATABASE TEXT \"first \\\"line\\\" \\\\ \xE4\xBA\x94", "second line", "done\""}));
     EXPECT_EQ(s.send("yxquerydatabaseone\n" + moves_block(with(ROOT, {3, 4}))),
               (Lines{"MESSAGE DATABASE ONE 87 -120 14 0 W"}));
-    EXPECT_EQ(s.send("yxquerydatabaseone\n" + moves_block(with(ROOT, {4, 4}))), (Lines{"MESSAGE DATABASE ONE 0 0 0 0"}));
+    EXPECT_EQ(s.send("yxquerydatabaseone\n" + moves_block(with(ROOT, {4, 4}))),
+              (Lines{"MESSAGE DATABASE ONE 0 0 0 0"}));
 
     // Read-only: every edit refused, the book as it was, the save silent.
     s.send("info database_readonly 1\n");
@@ -68,7 +73,8 @@ TEST_F(DatabaseCommands, APlayersSessionOfEditsAndQueries) {
     EXPECT_EQ(s.send("yxeditlabeldatabase 2,2 \n" + moves_block(ROOT)), Lines{});
     EXPECT_EQ(s.send("yxdeletedatabaseone\n" + moves_block(with(ROOT, {3, 4}))), Lines{});
     EXPECT_EQ(query(ROOT), (Lines{REFRESH, DONE}));
-    EXPECT_EQ(s.send("yxsavedatabase\n"), (Lines{"MESSAGE DATABASE SAVE START " + folder.file("book.db"), "MESSAGE DATABASE SAVE DONE"}));
+    EXPECT_EQ(s.send("yxsavedatabase\n"),
+              (Lines{"MESSAGE DATABASE SAVE START " + folder.file("book.db"), "MESSAGE DATABASE SAVE DONE"}));
 }
 
 TEST_F(DatabaseCommands, ARotatedAndAMirroredGameFindTheSameRecordsOnTheirOwnCells) {
@@ -85,17 +91,19 @@ TEST_F(DatabaseCommands, ARotatedAndAMirroredGameFindTheSameRecordsOnTheirOwnCel
         ASSERT_EQ(lines.size(), 4u);
         for (const std::string& line : lines) {
             if (line.ends_with(" t")) {
-                EXPECT_EQ(line, "MESSAGE DATABASE " + std::to_string(text.first) + " " + std::to_string(text.second) + " -1 0 0 0 0 t");
+                EXPECT_EQ(line, "MESSAGE DATABASE " + std::to_string(text.first) + " " + std::to_string(text.second) +
+                                    " -1 0 0 0 0 t");
             } else if (line != REFRESH && line != DONE) {
-                EXPECT_EQ(line, "MESSAGE DATABASE " + std::to_string(move.first) + " " + std::to_string(move.second) + " 76 0 0 0 0");
+                EXPECT_EQ(line, "MESSAGE DATABASE " + std::to_string(move.first) + " " + std::to_string(move.second) +
+                                    " 76 0 0 0 0");
             }
         }
     }
 }
 
 TEST_F(DatabaseCommands, ABlockThatIsNoGameIsAnsweredAndWritesNothing) {
-    for (const std::string& block : {std::string("7,7\n7,7\ndone\n"), std::string("7,7\n15,3\ndone\n"),
-                                     std::string("7,7\nstart 20\ndone\n")}) {
+    for (const std::string& block :
+         {std::string("7,7\n7,7\ndone\n"), std::string("7,7\n15,3\ndone\n"), std::string("7,7\nstart 20\ndone\n")}) {
         const Lines out = s.send("yxedittvddatabase 1 87 0 0\n" + block);
         ASSERT_EQ(out.size(), 1u);
         EXPECT_TRUE(out[0].starts_with("ERROR not a move of the position: ")) << out[0];
@@ -143,7 +151,8 @@ TEST(DatabaseCommandsWithoutBook, EveryCommandTakesInItsLinesAndNoMore) {
               (Lines{"MESSAGE DATABASE LOAD START book.db", "ERROR position book: " + std::string(NO_BOOK_ERROR),
                      "MESSAGE DATABASE LOAD DONE"}));
     EXPECT_EQ(s.send("yxdbmerge\nother.db\nyxdbcheck\nyxdbfix\nabout\n").size(), 4u);
-    EXPECT_EQ(s.send("YXDBTOPOS\nstart 9\nyxhashdump\nfile\n"), (Lines{"MESSAGE yxdbtopos is not offered by Vantrel yet"}));
+    EXPECT_EQ(s.send("YXDBTOPOS\nstart 9\nyxhashdump\nfile\n"),
+              (Lines{"MESSAGE yxdbtopos is not offered by Vantrel yet"}));
     EXPECT_EQ(s.front.game.board_width, 15);
 }
 
