@@ -1,6 +1,6 @@
 // Entry point of pbrain-vantrel: the command interpreter on the main thread,
 // the worker thread for the brain's turns, standard input and output as the
-// manager's pipes. The exit status is 0; the options for people, and the
+// manager's pipes, the position book in an SQLite file. The exit status is 0; the options for people, and the
 // status of a refused argument, are in command_line.h.
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/standard_streams.h"
+#include "book/sqlite_store.h"
 #include "protocol/command_interpreter.h"
 #include "protocol/worker.h"
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
     // worker may be writing its move.
     std::cin.tie(nullptr);
 
-    vantrel::CommandInterpreter front(std::cin, std::cout);
+    vantrel::CommandInterpreter front(std::cin, std::cout, vantrel::create_engine, {}, nullptr,
+                                      vantrel::book::open_sqlite_store);
     vantrel::Worker worker(front);
     if (front.run() == vantrel::Flow::EndOfInput && worker.turn_running()) {
         // At once, without waiting for the running turn, whose move is never

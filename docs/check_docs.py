@@ -15,7 +15,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DOCUMENTS = ["docs/ARCHITECTURE.md", "CONTRIBUTING.md"]
-SOURCE_DIRS = ["app", "board", "search", "protocol", "bench", "tests", "web", "cmake", "package", ".ci"]
+SOURCE_DIRS = ["app", "board", "book", "search", "protocol", "bench", "tests", "web", "cmake", "package", ".ci"]
 SOURCE_FILES = ["CMakeLists.txt"]
 SOURCE_SUFFIXES = {".h", ".cpp", ".js", ".mjs", ".py", ".html", ".css", ".txt", ".cmake", ""}
 

@@ -1,8 +1,8 @@
 // The analysis GUI's command table and handlers. Each handler works through
 // the interpreter's public operations; the table gives each word its timing
 // (a command that sets a position or starts a search stops the running one
-// first, the blocked points and the database blocks never do, forbidden
-// points and hash clearing wait for its end) and the lines that follow it.
+// first, the blocked points never do, forbidden points and hash clearing
+// wait for its end) and the lines that follow it.
 #include "protocol/analysis_commands.h"
 
 #include <algorithm>
@@ -129,9 +129,6 @@ Flow on_yxblockreset(C& c, std::string_view) {
     return Flow::Continue;
 }
 
-// The block has been taken in by the dispatcher.
-Flow take_in(C&, std::string_view) { return Flow::Continue; }
-
 constexpr Command ANALYSIS_COMMANDS[] = {
     {"yxboard", on_yxboard, Timing::StopsSearch, Block::Own, false},
     {"yxnbest", on_yxnbest, Timing::StopsSearch, Block::None, false},
@@ -147,26 +144,8 @@ constexpr Command ANALYSIS_COMMANDS[] = {
     {"yxblockreset", on_yxblockreset, Timing::Now, Block::None, false},
 };
 
-constexpr Command DATABASE_QUERY = {"", take_in, Timing::Now, Block::UntilDone, false};
-constexpr Command DATABASE_FILE = {"", take_in, Timing::Now, Block::OneLine, false};
-
-std::string lower(std::string_view word) {
-    std::string text(word);
-    for (char& ch : text)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
 
 std::span<const Command> analysis_commands() { return ANALYSIS_COMMANDS; }
-
-const Command* database_command(std::string_view word) {
-    const std::string w = lower(word);
-    if (w.starts_with("yxquerydatabase")) return &DATABASE_QUERY;
-    const bool database = w.starts_with("yx") && w.find("database") != std::string::npos;
-    if (database || w.starts_with("yxdb") || w.starts_with("yxhash")) return &DATABASE_FILE;
-    return nullptr;
-}
 
 }  // namespace vantrel

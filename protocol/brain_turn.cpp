@@ -10,13 +10,19 @@
 #include <utility>
 
 #include "protocol/analysis_searches.h"
+#include "protocol/book_at_root.h"
 #include "protocol/reply_lines.h"
 #include "protocol/request_steps.h"
 #include "protocol/swap2_opening.h"
 #include "search/forced_line.h"
+#include "search/search_profiles.h"
 
 namespace vantrel {
 namespace {
+
+std::string book_win_line(BoardPoint p, book::Label label) {
+    return "MESSAGE book: " + point_text(p) + " is recorded as won (" + book::label_text(label) + ")";
+}
 
 // The brain's move: the chooser of a test, iterative deepening with as many
 // lines as asked, or the search of a level of play below full strength.
@@ -28,16 +34,31 @@ void search_turn(const SearchRequest& r) {
         p = (*r.chooser)(e);
     } else {
         options.lines = std::clamp(r.lines, 1, MAX_PV_LINES);
+        const BookAdvice advice = r.root_book ? book_advice(*r.root_book, e, r.excluded) : BookAdvice{};
+        if (advice.win && r.lines == 1) {
+            r.reply(book_win_line(*advice.win, advice.win_label));
+            place_and_answer(r, std::span(&*advice.win, 1));
+            return;
+        }
+        options.excluded.insert(options.excluded.end(), advice.left_out.begin(), advice.left_out.end());
+        options.first_move = advice.first;
         AnalysisReport report(r.reply, [&e, started = r.started_ms] { return clock_ms(e) - started; });
         // On the heap: a few kilobytes that would otherwise sit below every
         // ply of the search on the thread's stack.
         const auto forced = std::make_unique<ForcedLines>();
         report_iterations(r, options, &report, *forced);
+        ProvedLines proved;
+        if (r.record_book)
+            options.on_iteration = [&proved, shown = std::move(options.on_iteration)](const IterationReport& it) {
+                proved.take(it);
+                shown(it);
+            };
         const bool weakened = r.play_level < FULL_STRENGTH_LEVEL && r.lines == 1;
         const DeepeningReport found = weakened ? search_at_level(e, std::move(options), r.play_level)
                                                : iterative_deepening_report(e, options);
         if (r.analysis_lines && found.cut_depth > 0 && !found.fallback)
             report.cut_short(found.cut_depth, forced->shown_line(e, found.cut_line));
+        record_search(r, proved, traits(e).safe_decided_scores, !r.excluded.empty() || advice.left_out_unproven);
         p = found.move;
     }
     place_and_answer(r, std::span(&p, 1));

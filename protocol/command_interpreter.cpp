@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "protocol/analysis_commands.h"
+#include "protocol/book_at_root.h"
 #include "protocol/brain_turn.h"
+#include "protocol/database_commands.h"
 #include "protocol/line_parsing.h"
 #include "protocol/swap2_opening.h"
 #include "search/iterative_deepening.h"
@@ -34,8 +36,9 @@ bool equals_ignoring_case(std::string_view text, std::string_view word) {
 EnginePtr create_engine(HashTables& tables) { return EnginePtr(new (std::nothrow) Engine(tables)); }
 
 CommandInterpreter::CommandInterpreter(std::istream& in, std::ostream& out, EngineFactory make_engine,
-                                       MoveChooser chooser, HashTables* shared_tables)
+                                       MoveChooser chooser, HashTables* shared_tables, book::StoreOpener open_store)
     : choose_move(std::move(chooser)),
+      book(info, std::move(open_store)),
       own_tables_(shared_tables ? nullptr : std::make_unique<HashTables>()),
       tables(shared_tables ? *shared_tables : *own_tables_),
       in_(in.rdbuf()),
@@ -51,12 +54,15 @@ Flow CommandInterpreter::run() {
 
 bool CommandInterpreter::read_line() {
     int stored = 0;
+    whole_line_.clear();
     for (;;) {
         const int c = in_->sbumpc();
         if (c == std::char_traits<char>::eof()) return false;
         if (stored < LINE_BUFFER_SIZE) line_[stored++] = static_cast<char>(c);
         if (c == '\n') break;
+        if (whole_line_.size() < WHOLE_LINE_LIMIT) whole_line_.push_back(static_cast<char>(c));
     }
+    if (!whole_line_.empty() && whole_line_.back() == '\r') whole_line_.pop_back();
     // The last stored character gives way to the end of the string: the line
     // feed itself, or the 256th character of a longer line.
     int end = stored - 1;
@@ -249,6 +255,7 @@ void CommandInterpreter::start_search(SearchRequest request) {
         rule_notice_pending_ = false;
         reply(FREESTYLE_ONLY_REPLY);
     }
+    attach_book(request, book, info);
     if (request.kind != SearchKind::Swap2) game.brain_side = game.engine->side;
     // A stop requested while no search ran must not cut this one short.
     stop_request.store(false);

@@ -31,11 +31,15 @@
 #include "protocol/info_settings.h"
 #include "protocol/reply_lines.h"
 #include "protocol/search_request.h"
+#include "protocol/session_book.h"
 
 namespace vantrel {
 
 // Room for 255 characters and the line's end; longer lines are cut.
 inline constexpr int LINE_BUFFER_SIZE = 256;
+// The most of a line kept whole, for the few commands whose text may be
+// longer (a comment, a file path).
+inline constexpr std::size_t WHOLE_LINE_LIMIT = 1 << 20;
 // The game a command opens when it needs one before any START.
 inline constexpr int DEFAULT_BOARD_SIZE = 20;
 
@@ -120,8 +124,11 @@ class CommandInterpreter {
 public:
     // `shared_tables`: transposition tables the caller keeps across
     // sessions (the fuzzer's); none: the session's own, of the default size.
+    // `open_store`: how the position book's file is opened; none: this
+    // session keeps no book (the browser build, the fuzzer).
     CommandInterpreter(std::istream& in, std::ostream& out, EngineFactory make_engine = create_engine,
-                       MoveChooser choose_move = {}, HashTables* shared_tables = nullptr);
+                       MoveChooser choose_move = {}, HashTables* shared_tables = nullptr,
+                       book::StoreOpener open_store = {});
     CommandInterpreter(const CommandInterpreter&) = delete;
     CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
@@ -136,6 +143,9 @@ public:
     // The current line: at most 255 characters, line feed and a carriage
     // return before it removed, cut at a zero byte.
     std::string_view line() const { return {line_, line_length_}; }
+    // The current line uncut (up to WHOLE_LINE_LIMIT characters), its line
+    // feed and a carriage return before it removed, zero bytes kept.
+    std::string_view whole_line() const { return whole_line_; }
     // Executes the command in the line buffer.
     Flow dispatch();
     // The entry of the command table that the line's first word names, and
@@ -201,6 +211,9 @@ public:
     // Points the GUI has blocked: no search chooses them at the root until
     // they are taken back or reset. Kept across games.
     std::vector<BoardPoint> blocked;
+    // The position book of the GUI's database commands and of the searches
+    // under INFO usedatabase.
+    SessionBook book{info, {}};
 
 private:
     std::unique_ptr<HashTables> own_tables_;
@@ -239,6 +252,7 @@ private:
     TurnThread* turns_ = nullptr;
     char line_[LINE_BUFFER_SIZE] = {};
     std::size_t line_length_ = 0;
+    std::string whole_line_;
     // An INFO rule named no rule game: the notice goes out before the
     // brain's next move.
     bool rule_notice_pending_ = false;

@@ -34,7 +34,8 @@ InfoUpdate apply_info(InfoSettings& info, std::string_view arg) {
         {"game_type", &InfoSettings::game_type},       {"rule", &InfoSettings::rule},
         {"max_depth", &InfoSettings::max_depth},       {"max_node", &InfoSettings::max_node},
         {"show_detail", &InfoSettings::show_detail},   {"hash_size", &InfoSettings::hash_size},
-        {"play_level", &InfoSettings::play_level},
+        {"play_level", &InfoSettings::play_level},     {"usedatabase", &InfoSettings::use_database},
+        {"database_readonly", &InfoSettings::database_readonly},
     };
     InfoUpdate update;
     // The one key whose value is a word.
@@ -43,7 +44,7 @@ InfoUpdate apply_info(InfoSettings& info, std::string_view arg) {
         if (profile_of_name(first_word(*value), profile)) info.search_profile.store(profile);
         return update;
     }
-    // Every other key (thread_num, pondering, nbestsym, usedatabase, ...) is
+    // Every other key (thread_num, pondering, nbestsym, ...) is
     // taken in silently.
     for (const Key& key : KEYS) {
         const auto value = match_word(arg, key.word);

@@ -48,6 +48,11 @@ struct InfoSettings {
     // The brain's level of play for its own moves (play_level_of); 0: not
     // given, full strength.
     std::atomic<std::int32_t> play_level{0};
+    // The analysis GUI's "Use Database" (nonzero: the search reads and
+    // feeds the position book) and "Database readonly" (nonzero: nothing
+    // in the book changes). A manager never sends either.
+    std::atomic<std::int32_t> use_database{0};
+    std::atomic<std::int32_t> database_readonly{0};
 
     // Whether searches run until they are stopped rather than by a budget.
     // Decided on the limits alone: the GUI takes the time of every search

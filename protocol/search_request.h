@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "search/play_level.h"
 
 namespace vantrel {
+
+class SessionBook;
+struct RootBook;
 
 // Chooses the brain's move on the engine's board, protocol coordinates: a
 // test's stand-in for the search of an ordinary turn.
@@ -72,6 +76,11 @@ struct SearchRequest {
     ReplySink reply;
     // A test's chooser for Turn searches of one line; none: the search.
     const MoveChooser* chooser = nullptr;
+    // The position book's records near the root (book_at_root.h), read
+    // before the hand-over; null: the search reads no book.
+    std::shared_ptr<const RootBook> root_book;
+    // Where a finished search records what it proved; null: nowhere.
+    SessionBook* record_book = nullptr;
 };
 
 // A request of `kind` for the game under the INFO settings: its budget

@@ -161,6 +161,7 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     // that an earlier search left longer than its head.
     std::fill(&e.pv_table.pv[0][0], &e.pv_table.pv[0][0] + MAX_PLY * MAX_PLY, 0);
     for (int ply = 0; ply < MAX_PLY; ++ply) e.pv_table.pv_length[ply] = ply;
+    if (options.first_move.x != 0) e.pv_table.pv[0][0] = pv_move(options.first_move.x, options.first_move.y);
     const SearchTraits& profile = traits(e);
     if (profile.ordering_memory) clear_ordering_memory(e);
     if (profile.strong_table) e.hash.tables.start_search();

@@ -110,6 +110,10 @@ struct DeepeningOptions {
     int lines = 1;
     // Root moves never searched, engine coordinates.
     std::vector<Point> excluded;
+    // A root move searched first in the first iteration, as if the
+    // iteration before had found it (the position book's), engine
+    // coordinates; x 0: none.
+    Point first_move{};
     // Told of every root move searched.
     RootMoveHook on_root_move;
     // A budget from a match clock, which the strong profile spends as the

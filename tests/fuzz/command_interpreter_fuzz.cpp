@@ -23,6 +23,7 @@
 
 #include "protocol/analysis_commands.h"
 #include "protocol/command_interpreter.h"
+#include "protocol/database_commands.h"
 #include "protocol/reply_lines.h"
 #include "protocol/same_thread_turns.h"
 #include "protocol/turn_budget.h"
@@ -56,6 +57,12 @@ bool is_known_reply(std::string_view line) {
     for (const std::string_view stone_fault :
          {STONE_OUTSIDE_ERROR, STONE_OWNER_ERROR, STONE_TWICE_ERROR, STONE_COUNTS_ERROR})
         if (line.starts_with(stone_fault)) return true;
+    // The database commands of a session without a book.
+    for (const std::string_view database :
+         {DATABASE_PREFIX, BOOK_ERROR, NO_BOARD_ERROR, ILLEGAL_MOVE_ERROR, EDIT_ARGUMENTS_ERROR, TEXT_CELL_ERROR,
+          FILTER_ERROR, NO_LAST_MOVE_ERROR, NO_PATH_ERROR})
+        if (line.starts_with(database)) return true;
+    if (line.starts_with("MESSAGE ") && line.ends_with(NOT_OFFERED)) return true;
     return line.starts_with(SEARCH_INFO_PREFIX) || line.starts_with("MESSAGE INFO MAX_HASH_SIZE ") ||
            is_analysis_line(line);
 }

@@ -47,17 +47,20 @@ protected:
 };
 
 // Every line the GUI sends at start-up and around a search, in its orders:
-// nothing unknown, no error, no stray move.
-TEST(AnalysisCommands, TheGuisOtherLinesAreTakenInSilently) {
+// nothing unknown, no stray move; the database queries answered (by a
+// session without a book: nothing to show), and no line of a block taken
+// for a command.
+TEST(AnalysisCommands, TheGuisOtherLinesAreTakenIn) {
     InlineSession s;
     const Lines out = s.send(
         "info thread_num 1\ninfo hash_size 65536\ninfo pondering 0\ninfo vcthread 2\ninfo nbestsym 0\n"
         "info start_depth 5\ninfo usedatabase 1\ninfo database_readonly 0\ninfo caution_factor 2\n"
         "yxshowinfo\nstart 15\nyxstop\n"
-        "yxquerydatabaseallt\n7,7,1\nstart 20\ndone\nYXQUERYDATABASEONE\ndone\nyxsetdatabase\nstart 9\n"
-        "yxdbcheck\nend\nyxhashdump\nfile\nyxshowforbid\nyxhashclear\n");
-    EXPECT_EQ(out, (Lines{std::string(MAX_THREADS_REPLY), "MESSAGE INFO MAX_HASH_SIZE 20", "OK", "FORBID ."}));
-    // The lines inside the blocks were not commands.
+        "yxquerydatabaseallt\n7,7\ndone\nYXQUERYDATABASEONE\ndone\n"
+        "yxdbcheck\nyxhashdump\nfile\nyxshowforbid\nyxhashclear\n");
+    EXPECT_EQ(out, (Lines{std::string(MAX_THREADS_REPLY), "MESSAGE INFO MAX_HASH_SIZE 20", "OK",
+                          "MESSAGE DATABASE REFRESH", "MESSAGE DATABASE DONE", "MESSAGE DATABASE ONE 0 0 0 0",
+                          "MESSAGE yxdbcheck is not offered by Vantrel yet", "FORBID ."}));
     EXPECT_EQ(s.front.game.board_width, 15);
     EXPECT_EQ(s.last_flow, Flow::EndOfInput);
 }

@@ -76,14 +76,17 @@ private:
 
 class Session {
 public:
-    // An empty chooser: the brain's own search.
-    explicit Session(EngineFactory factory = create_engine, MoveChooser chooser = first_empty)
+    // An empty chooser: the brain's own search. An empty opener: no
+    // position book.
+    explicit Session(EngineFactory factory = create_engine, MoveChooser chooser = first_empty,
+                     book::StoreOpener open_store = {})
         : front(input_, output_, std::move(factory),
                 chooser ? MoveChooser([this, chooser](Engine& e) {
                     budgets.push_back(e.turn_time_ms);
                     return chooser(e);
                 })
-                        : MoveChooser{}) {}
+                        : MoveChooser{},
+                nullptr, std::move(open_store)) {}
 
     virtual ~Session() = default;
 

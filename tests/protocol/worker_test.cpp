@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "protocol/analysis_commands.h"
+#include "protocol/database_commands.h"
 #include "protocol/reply_lines.h"
 #include "protocol/turn_budget.h"
 #include "session.h"
@@ -248,10 +249,12 @@ TEST(WorkerAnalysis, LinesDuringASearchNeverStopItAndOneMoveEndsIt) {
     s.send("yxstop\n");
     s.front.wait_worker();
     const Lines out = answers(s.output());
-    ASSERT_EQ(out.size(), 4u) << s.output();
+    ASSERT_EQ(out.size(), 6u) << s.output();
     EXPECT_EQ(out[0], "OK");
-    EXPECT_EQ(out[1], MAX_THREADS_REPLY);
-    EXPECT_TRUE(is_move(out[3])) << out[3];
+    EXPECT_EQ(out[1], DATABASE_REFRESH);
+    EXPECT_EQ(out[2], DATABASE_DONE);
+    EXPECT_EQ(out[3], MAX_THREADS_REPLY);
+    EXPECT_TRUE(is_move(out[5])) << out[5];
     const Lines all = split_lines(s.output());
     EXPECT_GT(all.size(), before);
     EXPECT_EQ(all.back(), "FORBID .");
