@@ -118,7 +118,11 @@ BookAdvice book_advice(const RootBook& root, Engine& e, const std::vector<BoardP
         }
     }
     const auto first = [&](BoardPoint p) { return usable(p) && !contains(advice.left_out, engine_point(p)); };
-    if (root.best && first(*root.best)) {
+    // A won move is played at once by a one-line search; several lines
+    // search it first.
+    if (advice.win) {
+        advice.first = engine_point(*advice.win);
+    } else if (root.best && first(*root.best)) {
         advice.first = engine_point(*root.best);
     } else {
         const RootBook::Move* best = nullptr;

@@ -55,7 +55,7 @@ struct BookAdvice {
     book::Label win_label;
     std::vector<Point> left_out;     // moves recorded as lost or to avoid, engine coordinates
     bool left_out_unproven = false;  // a move to avoid is among them (no lost one)
-    Point first{};                   // the move to try first; x 0: none
+    Point first{};                   // the move to try first (the won move if any); x 0: none
 };
 
 // Reads the root's records against the engine's position: only empty

@@ -161,7 +161,7 @@ Flow on_edit_tvd(C& c, std::string_view arg) {
 }
 
 Flow on_edit_board_text(C& c, std::string_view arg) {
-    std::int32_t v[2];
+    std::int32_t v[2] = {0, 0};
     const bool has_point = scan_numbers(arg, "%d,%d", v, 2) == 2;
     const std::string text(trimmed(arg.substr(first_word(arg).size())));
     const std::string point(first_word(arg));

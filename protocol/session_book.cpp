@@ -27,7 +27,11 @@ book::Status SessionBook::set_path(const std::string& path) {
 book::Status SessionBook::open_locked(bool create) {
     if (!opener_) return std::string(NO_BOOK_ERROR);
     const bool read_only = info_.database_readonly.load() != 0;
-    if (store_ && (store_read_only_ == read_only || !store_read_only_)) return {};
+    // A store opened for writing is closed once read-only is asked for: a
+    // writer's connection folds its log into the file when it closes, and
+    // under read-only the file must not change.
+    if (store_ && store_read_only_ == read_only) return {};
+    store_.reset();
     const std::string file = chosen_path_ ? *chosen_path_ : book::default_book_path().value_or("");
     if (file.empty()) return create ? std::string(NO_PLACE_ERROR) : book::Status{};
     if (create && !book::make_parent_folders(file)) return file + ": its folder cannot be made";

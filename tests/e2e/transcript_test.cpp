@@ -72,6 +72,17 @@ class GoldenTranscript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTranscript, OutputMatches) {
     const std::string script = read_file(TRANSCRIPTS / (GetParam() + ".in"));
+    // The GUI's start-up names a book file in the brain's folder: the run
+    // leaves none behind that was not there before.
+    std::vector<fs::path> made;
+    for (const char* name : {"vantrel.db", "vantrel.db-wal", "vantrel.db-shm"})
+        if (!fs::exists(name)) made.push_back(name);
+    struct RemoveMade {
+        std::vector<fs::path>& files;
+        ~RemoveMade() {
+            for (const fs::path& f : files) fs::remove(f);
+        }
+    } remove_made{made};
     const std::vector<std::string> expected = lines_of(read_file(TRANSCRIPTS / (GetParam() + ".out")));
 
     BrainProcess brain;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "book/book_labels.h"
 #include "book/position_key.h"
@@ -26,6 +27,11 @@ const std::vector<std::pair<int, int>> ROOT = {{7, 7}, {9, 8}};
 std::vector<std::pair<int, int>> with(std::vector<std::pair<int, int>> moves, std::pair<int, int> more) {
     moves.push_back(more);
     return moves;
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string won(int distance) { return std::to_string(book::packed_label({'W', distance})); }
@@ -68,6 +74,14 @@ TEST_F(DatabaseCommands, APlayersSessionOfEditsAndQueries) {
     EXPECT_TRUE(refused[0].starts_with("ERROR position book: ")) << refused[0];
     EXPECT_EQ(s.send("yxsavedatabase\n"), Lines{});
     EXPECT_EQ(query(ROOT)[2], "MESSAGE DATABASE 3 4 87 -120 14 0 0");
+    // Not a byte of the file changes while read-only, the store closed and
+    // opened again included.
+    const std::string bytes = file_bytes(folder.file("book.db"));
+    s.send("yxsetdatabase\n" + folder.file("book.db") + "\n");
+    EXPECT_EQ(query(ROOT)[2], "MESSAGE DATABASE 3 4 87 -120 14 0 0");
+    s.send("yxsetdatabase\n" + folder.file("other.db") + "\n");
+    EXPECT_EQ(file_bytes(folder.file("book.db")), bytes);
+    s.send("yxsetdatabase\n" + folder.file("book.db") + "\n");
     s.send("info database_readonly 0\n");
 
     EXPECT_EQ(s.send("yxeditlabeldatabase 2,2 \n" + moves_block(ROOT)), Lines{});
