@@ -145,7 +145,10 @@ def rule_scale(rows, rule, designed):
     return fit_scale([designed.evaluate(r, rule) for r in train], [r["result"] for r in train])
 
 
-def fit_group(name, rows, rule, black_to_move, designed, scale_units, k):
+def fit_group(name, rows, rule, black_to_move, designed, scale_units, k, today=None):
+    """Fits one set; today is the set the engine is built with for the rule
+    and colour (None: the designed weights), whose held-out loss is reported
+    beside the fit's."""
     train = [r for r in rows if not held_out(r)]
     test = [r for r in rows if held_out(r)]
     y_train = [r["result"] for r in train]
@@ -153,21 +156,25 @@ def fit_group(name, rows, rule, black_to_move, designed, scale_units, k):
     # Own threats count for the side to move, the opponent's against it;
     # renju's foul points (status 1, black's only) may go either way.
     signs = [0] + [1] * (eval_form.STATUS_COUNT - 2) + [0] + [-1] * (eval_form.STATUS_COUNT - 2) + [1, -1, 0]
-    theta, ridge, free = fit_weights(matrix(train), y_train, [opening_of(r) for r in train], theta0, k, signs)
+    theta, ridge, free, kkt = fit_weights(matrix(train), y_train, [opening_of(r) for r in train], theta0, k, signs)
     tuned = to_set(theta, designed, rule, black_to_move, scale_units)
     y_test = [r["result"] for r in test]
     before = log_loss([designed.evaluate(r, rule) for r in test], y_test, k)
     after = log_loss([tuned.evaluate(r, scale_units) for r in test], y_test, k)
+    current = before if today is None else log_loss([today.evaluate(r, scale_units) for r in test], y_test, k)
     games = len({r["game"] for r in rows})
     openings = {opening_of(r) for r in rows}
     held_openings = {opening_of(r) for r in test}
     report = {"name": name, "games": games, "positions": len(rows), "train": len(train), "test": len(test),
-              "scale": k, "ridge": ridge, "before": before, "after": after, "set": tuned}
+              "scale": k, "ridge": ridge, "before": before, "today": current, "after": after, "kkt": kkt,
+              "set": tuned}
     print("%s: %d games from %d openings (%d held out), %d quiet positions (%d fitted, %d held out); "
           "K = %.1f, ridge %g" % (name, games, len(openings), len(held_openings), len(rows), len(train), len(test),
                                   k, ridge))
-    print("  held-out log loss: designed %.5f, tuned %.5f (%s)" %
-          (before, after, "better" if after < before else "NOT better: not written"))
+    print("  held-out log loss: designed %.5f, today's %.5f, tuned %.5f (%s than today's; %s)" %
+          (before, current, after, "better" if after < current else "NOT better",
+           "written" if after < before else "not better than designed: not written"))
+    print("  optimality conditions: no weight can gain more than %.1e by moving within its sign" % kkt)
     for column, start, fitted, is_free in zip(eval_form.COLUMNS, theta0, theta, free):
         if is_free:
             print("    %-10s %9.3f -> %9.3f" % (column, start, fitted))
@@ -224,6 +231,7 @@ def main():
     designed = eval_form.DesignedWeights()
     scale_units = eval_form.weight_scale()
     reports = {}
+    today = eval_form.read_tuned(args.out) if os.path.exists(args.out) else {}
     all_games = read_games(args.games)
     clashes = match_openings_played(all_games)
     if clashes:
@@ -242,9 +250,10 @@ def main():
             for black_to_move, colour in ((True, "black"), (False, "white")):
                 group = [r for r in rows if bool(r["black_to_move"]) == black_to_move]
                 reports[(rule, black_to_move)] = fit_group("%s %s" % (label, colour), group, rule, black_to_move,
-                                                           designed, scale_units, k)
+                                                           designed, scale_units, k, today.get((rule, black_to_move)))
         else:
-            reports[(rule, None)] = fit_group(label, rows, rule, None, designed, scale_units, k)
+            reports[(rule, None)] = fit_group(label, rows, rule, None, designed, scale_units, k,
+                                              today.get((rule, True)))
     command = ("/usr/bin/python3 bench/tune_evaluation.py --tool build/tune/bench/vantrel-eval-features",
                "--games %s --out %s" % (args.games, args.out))
     write_header(args.out, reports, command)

@@ -24,7 +24,7 @@ class Brain:
     def __init__(self, command):
         self.command = command
         self.buffer = b""
-        self.messages = []
+        self.messages, self.info = [], []
         # A session of its own: Ctrl-C on the runner's terminal must not
         # reach the brains, or an interrupted game would look like a crash.
         self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -52,14 +52,17 @@ class Brain:
 
     def reply(self, deadline):
         """(line, monotonic time it was complete): the next line that
-        answers a command. The MESSAGE lines before it are kept in
-        self.messages until the next call."""
-        self.messages = []
+        answers a command. The MESSAGE and INFO lines before it are kept in
+        self.messages and self.info until the next call."""
+        self.messages, self.info = [], []
         while True:
             line = self._line(deadline)
-            if line.split(" ", 1)[0].upper() in SKIPPED:
-                if line.upper().startswith("MESSAGE"):
+            kind = line.split(" ", 1)[0].upper()
+            if kind in SKIPPED:
+                if kind == "MESSAGE":
                     self.messages.append(line)
+                elif kind == "INFO":
+                    self.info.append(line)
                 continue
             if line:
                 return line, time.monotonic()

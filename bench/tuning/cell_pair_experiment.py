@@ -101,8 +101,8 @@ def ridges(choices):
 def fit_and_test(X, y, openings, theta0, signs, k, test, ridge_choices=None):
     train = ~test
     with ridges(ridge_choices):
-        theta, ridge, free = logistic_fit.fit_weights(X[train], y[train], [g for g, t in zip(openings, train) if t],
-                                                      theta0, k, signs)
+        theta, ridge, free, _ = logistic_fit.fit_weights(X[train], y[train],
+                                                         [g for g, t in zip(openings, train) if t], theta0, k, signs)
     p = 1.0 / (1.0 + np.exp(-(X[test] @ theta) / k))
     p = np.clip(p, 1e-12, 1 - 1e-12)
     per_position = -(y[test] * np.log(p) + (1 - y[test]) * np.log(1 - p))

@@ -1,6 +1,8 @@
 """The tuner's fit and its header: the scale and the weights of a logistic
 model are found again from results drawn from it, a weight held to a sign
-is fixed at zero rather than fitted against it, a written header reads
+is fixed at zero rather than fitted against it, and comes free again when
+the optimum needs it (the optimality conditions checked by finite
+differences of the loss), a written header reads
 back as the same sets in the same rule and colour slots, and the held-out
 fifth takes whole openings. Needs numpy (skipped without it)."""
 import json
@@ -36,15 +38,85 @@ class Fit(unittest.TestCase):
         from tuning.logistic_fit import fit_scale, fit_weights
         k = fit_scale(self.X @ self.theta, self.y)
         self.assertAlmostEqual(k / SCALE, 1.0, delta=0.1)
-        theta, _, _ = fit_weights(self.X, self.y, self.games, self.theta * 0.5, SCALE, [1, -1, 0, 0])
+        theta, _, _, _ = fit_weights(self.X, self.y, self.games, self.theta * 0.5, SCALE, [1, -1, 0, 0])
         np.testing.assert_allclose(theta, self.theta, rtol=0.15, atol=1.5)
 
     def test_a_weight_against_its_sign_is_fixed_at_zero(self):
         from tuning.logistic_fit import fit_weights
-        theta, _, free = fit_weights(self.X, self.y, self.games, self.theta * 0.5, SCALE, [1, 1, 0, 0])
+        theta, _, free, _ = fit_weights(self.X, self.y, self.games, self.theta * 0.5, SCALE, [1, 1, 0, 0])
         self.assertEqual(theta[1], 0.0)
         self.assertFalse(free[1])
         self.assertGreater(theta[0], 0.0)
+
+
+@unittest.skipUnless(np, "numpy is not installed")
+class SignedOptimum(unittest.TestCase):
+    """Results drawn from 1.0 a - 1.0 b - 0.3 c with b and c strongly
+    anti-correlated, b and c held to be at least 0. Unbounded, both come
+    out negative; with b at zero, c takes up b's share and is positive. From
+    the start below, Newton's path meets c's bound first and then b's, so a
+    fit that kept a weight at zero once it was held there ends at c = 0,
+    short of the optimum."""
+
+    SIGNS = np.array([0, 1, 1, 0]) if np else None
+
+    def setUp(self):
+        from tuning.logistic_fit import solve_signed, log_loss
+        self.solve, self.log_loss = solve_signed, log_loss
+        rng = np.random.default_rng(11)
+        n = 20000
+        a, b = rng.normal(size=n), rng.normal(size=n)
+        c = -0.9 * b + np.sqrt(1 - 0.81) * rng.normal(size=n)
+        self.X = np.column_stack([a, b, c, np.ones(n)])
+        p = 1.0 / (1.0 + np.exp(-(self.X @ np.array([1.0, -1.0, -0.3, 0.2]))))
+        self.y = (rng.random(n) < p).astype(float)
+        self.start = np.array([0.0, 0.5, 0.1, 0.0])
+        self.moving = np.ones(4, bool)
+        self.spread = np.ones(4)
+
+    def loss(self, theta):
+        return self.log_loss(self.X @ theta, self.y, 1.0)
+
+    def gradient(self, theta, h=1e-5):
+        return np.array([(self.loss(theta + h * e) - self.loss(theta - h * e)) / (2 * h) for e in np.eye(len(theta))])
+
+    def test_a_held_weight_comes_free_and_the_optimality_conditions_hold(self):
+        unbounded, _ = self.solve(self.X, self.y, self.start, self.moving, 1.0, 0.0, self.spread, np.zeros(4))
+        self.assertLess(unbounded[1], 0.0)
+        self.assertLess(unbounded[2], 0.0)
+        theta, held = self.solve(self.X, self.y, self.start, self.moving, 1.0, 0.0, self.spread, self.SIGNS)
+        self.assertEqual(list(held), [False, True, False, False])
+        self.assertEqual(theta[1], 0.0)
+        self.assertGreater(theta[2], 0.3)
+        gradient = self.gradient(theta)
+        # Off its bound a weight has no slope; at its bound the slope points
+        # out of what its sign allows.
+        np.testing.assert_allclose(gradient[[0, 2, 3]], 0.0, atol=1e-6)
+        self.assertGreater(gradient[1], 1e-3)
+        # No feasible move of the weights lowers the loss.
+        rng = np.random.default_rng(5)
+        for _ in range(200):
+            trial = theta + rng.normal(scale=0.02, size=4)
+            trial[1:3] = np.maximum(trial[1:3], 0.0)
+            self.assertGreaterEqual(self.loss(trial), self.loss(theta))
+
+    def test_keeping_both_at_zero_is_worse(self):
+        theta, _ = self.solve(self.X, self.y, self.start, self.moving, 1.0, 0.0, self.spread, self.SIGNS)
+        pinned = self.start.copy()
+        pinned[1:3] = 0.0
+        kept, _ = self.solve(self.X, self.y, pinned, np.array([True, False, False, True]), 1.0, 0.0, self.spread,
+                             self.SIGNS)
+        self.assertLess(self.loss(theta), self.loss(kept) - 1e-3)
+        # The pinned answer breaks the conditions: c's slope wants it above 0.
+        self.assertLess(self.gradient(kept)[2], -1e-3)
+
+    def test_the_fit_reports_its_distance_from_the_conditions(self):
+        from tuning.logistic_fit import KKT_TOLERANCE, fit_weights
+        groups = ["g%d" % (i // 10) for i in range(len(self.y))]
+        theta, _, free, kkt = fit_weights(self.X, self.y, groups, self.start, 1.0, self.SIGNS)
+        self.assertLessEqual(kkt, KKT_TOLERANCE)
+        self.assertEqual(list(free), [True, False, True, True])
+        self.assertGreater(theta[2], 0.0)
 
 
 @unittest.skipUnless(np, "numpy is not installed")
