@@ -428,10 +428,13 @@ class PageTest(unittest.TestCase):
                 continue
             stones, since = self.person_click(stones, x, y, "black")
             stones, _ = self.expect_brain_move(stones, "white", since)
-        plotted = self.driver.find_elements(By.CSS_SELECTOR, "#evaluation [data-move]")
-        moves = sorted(int(p.get_attribute("data-move")) for p in plotted)
-        # Each brain turn rates the position it searched and the one after its move.
-        self.assertTrue({1, 2, 3, 4, 5, 6} <= set(moves), moves)
+        def plotted_moves():
+            plotted = self.driver.find_elements(By.CSS_SELECTOR, "#evaluation [data-move]")
+            return sorted(int(p.get_attribute("data-move")) for p in plotted)
+        # Each brain turn rates the position it searched and the one after its
+        # move; the last point may follow the stone on a loaded machine.
+        self.wait_for(lambda: {1, 2, 3, 4, 5, 6} <= set(plotted_moves()), WAIT_S,
+                      "the graph's points of moves 1 to 6")
         self.driver.find_element(By.CSS_SELECTOR, '#evaluation [data-move="3"]').click()
         self.assertEqual(Select(self.element("mode")).first_selected_option.get_attribute("value"), "analysis")
         self.assertEqual(len(self.stones()), 3)
