@@ -422,12 +422,15 @@ class PageTest(unittest.TestCase):
 
     def test_evaluation_graph_after_a_few_moves(self):
         self.open(f"?brain=white&time={BRAIN_MS}")
-        stones = {}
-        for x, y in ((7, 7), (6, 6), (5, 8)):
-            if f"{x},{y}" in stones:
+        stones, turns = {}, 0
+        # Three brain turns, on whichever of these points the brain leaves free.
+        for x, y in ((7, 7), (6, 6), (5, 8), (8, 6), (9, 9)):
+            if f"{x},{y}" in stones or turns == 3:
                 continue
             stones, since = self.person_click(stones, x, y, "black")
             stones, _ = self.expect_brain_move(stones, "white", since)
+            turns += 1
+
         def plotted_moves():
             plotted = self.driver.find_elements(By.CSS_SELECTOR, "#evaluation [data-move]")
             return sorted(int(p.get_attribute("data-move")) for p in plotted)
