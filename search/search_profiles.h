@@ -106,8 +106,9 @@ inline constexpr SearchTraits DESIGNED_SEARCH{
 inline constexpr SearchTraits STRONG_SEARCH{
     // At the node counts of a move in play the designed plies' threat
     // searches took most of its nodes; the main search, given them, found
-    // more than they did.
-    .threat_search_plies = 2,
+    // more than they did. Below the root the outcome check alone: the
+    // threat search at ply 1 as well lost games at a fixed node count.
+    .threat_search_plies = 1,
     .leaf_skips_outcome_check = true,
     .root_answers_from_table = false,
     .strong_table = true,

@@ -28,11 +28,11 @@ constexpr ExpectedCount EXPECTED[] = {
     {"20 opening, 6 stones", 128757},
 };
 
-// Counts of vantrel-bench at depth 8 for the strong signature 961454.
+// Counts of vantrel-bench at depth 8 for the strong signature 960873.
 constexpr ExpectedCount EXPECTED_STRONG[] = {
     {"15 near the edge", 11090},
-    {"15 tactics, fours", 6125},
-    {"15 tactics, defend", 15409},
+    {"15 tactics, fours", 6121},
+    {"15 tactics, defend", 15405},
     {"20 opening, 6 stones", 24906},
 };
 
