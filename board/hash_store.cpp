@@ -26,7 +26,8 @@ bool HashTables::resize(int bits) {
         live_resize(old_bits);
         threat.resize(old_bits);
     }
-    stored_since_clear = bounds_since_clear = false;
+    stored_since_clear = false;
+    bounds_since_clear = false;
     return ok;
 }
 
@@ -42,8 +43,7 @@ void HashTables::start_game() {
 }
 
 void HashTables::clear() {
-    if (!stored_since_clear) return;
-    stored_since_clear = false;
+    if (!stored_since_clear.exchange(false)) return;
     bounds_since_clear = false;
     for (SearchEntry& entry : search) {
         const Point move = entry.best_move;
@@ -52,8 +52,8 @@ void HashTables::clear() {
     }
     for (StrongEntry& entry : strong) entry = StrongEntry{};
     for (ThreatEntry& entry : threat) {
-        entry.check1 = 0;
-        entry.check2 = 0;
+        entry.key1 = 0;
+        entry.key2 = 0;
     }
 }
 

@@ -10,6 +10,7 @@
 // (search/transposition_tables.cpp).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -64,10 +65,11 @@ struct HashTables {
 
     // Starts a strong search: the entries the searches before stored become
     // older, and give their slots up to any store (see StrongData::age).
+    // Called by the search's main thread before its helpers start.
     void start_search() { ++generation; }
 
     // Empties every table: every SearchEntry field but its move becomes 0,
-    // every strong entry 0, every ThreatEntry loses its check words only.
+    // every strong entry 0, every ThreatEntry loses its key words only.
     void clear();
 
     HashTable<SearchEntry> search;
@@ -78,10 +80,11 @@ struct HashTables {
     // every table is still empty and clear has nothing to do; while no
     // search_store has run since the last clear_bounds, no designed entry has
     // a bound. A new store sets them; they start set, as the tables start
-    // unemptied.
-    bool stored_since_clear = true;
-    bool bounds_since_clear = true;
+    // unemptied. Atomic: the threads of one search store at once.
+    std::atomic<bool> stored_since_clear{true};
+    std::atomic<bool> bounds_since_clear{true};
     // The strong searches' count, wrapping: the age of the entries they store.
+    // Changed only before a search's threads start (start_search).
     std::uint8_t generation = 0;
 
 private:
