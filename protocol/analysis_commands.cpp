@@ -66,6 +66,7 @@ Flow start(C& c, SearchKind kind, int lines, int target) {
     request.lines = lines;
     // The analysis is always the brain's full strength.
     request.play_level = FULL_STRENGTH_LEVEL;
+    request.threads = request_threads(request, c.info);
     request.target = target;
     c.start_search(std::move(request));
     return Flow::Continue;
@@ -84,7 +85,7 @@ Flow on_yxbalancetwo(C& c, std::string_view arg) { return start(c, SearchKind::B
 Flow on_yxsearchdefend(C& c, std::string_view) { return start(c, SearchKind::Defend, 1, 0); }
 
 Flow on_yxshowinfo(C& c, std::string_view) {
-    c.reply(MAX_THREADS_REPLY);
+    c.reply(std::string(MAX_THREADS_PREFIX) + std::to_string(c.info.max_threads));
     c.reply(MAX_HASH_SIZE_REPLY);
     return Flow::Continue;
 }

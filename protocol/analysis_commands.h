@@ -22,7 +22,8 @@ std::span<const Command> analysis_commands();
 // entry of its own) with one file-name line. None for any other word.
 const Command* database_command(std::string_view word);
 
-// Answer to YXSHOWINFO.
-inline constexpr std::string_view MAX_THREADS_REPLY = "MESSAGE INFO MAX_THREAD_NUM 1";
+// The first line of the answer to YXSHOWINFO, before the threads the
+// session may use (InfoSettings::max_threads).
+inline constexpr std::string_view MAX_THREADS_PREFIX = "MESSAGE INFO MAX_THREAD_NUM ";
 
 }  // namespace vantrel

@@ -259,6 +259,7 @@ void CommandInterpreter::start_search(SearchRequest request) {
 Flow CommandInterpreter::on_info(std::string_view arg) {
     const InfoUpdate update = apply_info(info, arg);
     if (update.rule_given) rule_notice_pending_ = !update.rule_known;
+    if (!update.notice.empty()) reply(update.notice);
     return Flow::Continue;
 }
 

@@ -23,6 +23,14 @@ Worker::~Worker() {
 void Worker::wait_worker() { done_event_.wait(); }
 
 void Worker::start_search(SearchRequest request) {
+    const int helpers = request.threads - 1;
+    if (helpers != helper_threads_) {
+        // The old threads end first, and their engines go, before new ones.
+        helpers_.reset();
+        if (helpers > 0) helpers_ = std::make_unique<HelperThreads>(front_.tables, helpers);
+        helper_threads_ = helpers;
+    }
+    request.helpers = helpers_.get();
     request_ = std::move(request);
     {
         std::lock_guard lock(jobs_mutex_);

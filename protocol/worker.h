@@ -2,7 +2,8 @@
 // on reading commands while a move is searched. Two events hand a search
 // over: start_event (auto-reset, created clear) releases the worker for one
 // search; done_event (manual-reset, created set) is set while the worker is
-// idle. done_event is the only guard of the game: the main thread touches it
+// idle. A search of several threads gets the worker's helper threads, made
+// for as many threads as it asks and kept for the searches after. done_event is the only guard of the game: the main thread touches it
 // only after wait_worker, the worker only between its release and setting
 // done_event. Jobs that must wait for the search's end (when_idle) run on
 // the worker right after it, before done_event is set.
@@ -10,12 +11,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "protocol/command_interpreter.h"
 #include "protocol/event.h"
+#include "search/helper_threads.h"
 
 namespace vantrel {
 
@@ -43,6 +46,10 @@ private:
     void run_jobs();
 
     CommandInterpreter& front_;
+    // The helpers of the last search of several threads, for that many
+    // threads; touched only while the worker is idle.
+    std::unique_ptr<HelperThreads> helpers_;
+    int helper_threads_ = 0;
     Event start_event_{Event::Reset::Auto, false};
     Event done_event_{Event::Reset::Manual, true};
     // Written by the main thread before start_event is set.

@@ -56,7 +56,8 @@ TEST(AnalysisCommands, TheGuisOtherLinesAreTakenInSilently) {
         "yxshowinfo\nstart 15\nyxstop\n"
         "yxquerydatabaseallt\n7,7,1\nstart 20\ndone\nYXQUERYDATABASEONE\ndone\nyxsetdatabase\nstart 9\n"
         "yxdbcheck\nend\nyxhashdump\nfile\nyxshowforbid\nyxhashclear\n");
-    EXPECT_EQ(out, (Lines{std::string(MAX_THREADS_REPLY), "MESSAGE INFO MAX_HASH_SIZE 20", "OK", "FORBID ."}));
+    EXPECT_EQ(out, (Lines{std::string(MAX_THREADS_PREFIX) + std::to_string(s.front.info.max_threads),
+                          "MESSAGE INFO MAX_HASH_SIZE 20", "OK", "FORBID ."}));
     // The lines inside the blocks were not commands.
     EXPECT_EQ(s.front.game.board_width, 15);
     EXPECT_EQ(s.last_flow, Flow::EndOfInput);

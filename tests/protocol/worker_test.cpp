@@ -250,7 +250,7 @@ TEST(WorkerAnalysis, LinesDuringASearchNeverStopItAndOneMoveEndsIt) {
     const Lines out = answers(s.output());
     ASSERT_EQ(out.size(), 4u) << s.output();
     EXPECT_EQ(out[0], "OK");
-    EXPECT_EQ(out[1], MAX_THREADS_REPLY);
+    EXPECT_EQ(out[1], std::string(MAX_THREADS_PREFIX) + std::to_string(s.front.info.max_threads));
     EXPECT_TRUE(is_move(out[3])) << out[3];
     const Lines all = split_lines(s.output());
     EXPECT_GT(all.size(), before);
