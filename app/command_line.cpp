@@ -48,6 +48,8 @@ constexpr std::string_view HELP_TEXT =
     "profile's searches at full strength, analyses included. The designed\n"
     "profile, the levels of play and the Swap2 answer search on one, so that\n"
     "they repeat exactly; so does a session that never sends thread_num.\n"
+    "INFO pondering 1 thinks on the opponent's time: after its answer the\n"
+    "brain searches the reply it expects until the next command, silently.\n"
     "\n"
     "To try it by hand, start it with no arguments and type:\n"
     "  START 15     a 15x15 board; the brain answers OK\n"

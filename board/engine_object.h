@@ -123,8 +123,13 @@ public:
 
     // A new game on an empty width x height board, each side 5..32; cells
     // beyond either side are outside. reset(n) is reset_rectangle(n, n).
-    // The game keeps the engine's rule.
+    // The game keeps the engine's rule. Rebuilds the process's derived
+    // pattern tables (pattern_tables.h) first.
     void reset_rectangle(int width, int height);
+    // reset_rectangle without rebuilding the pattern tables, which an earlier
+    // reset of some engine has built: for an engine put in another's
+    // position while other engines may be searching (they read the tables).
+    void new_board(int width, int height);
 
     // Plays the game from here on by `rule`: the stones on the board are
     // judged anew by it (and both transposition tables emptied).

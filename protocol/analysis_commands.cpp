@@ -67,6 +67,8 @@ Flow start(C& c, SearchKind kind, int lines, int target) {
     // The analysis is always the brain's full strength.
     request.play_level = FULL_STRENGTH_LEVEL;
     request.threads = request_threads(request, c.info);
+    // An analysis is no move played: nothing to ponder after it.
+    request.ponder = false;
     request.target = target;
     c.start_search(std::move(request));
     return Flow::Continue;
@@ -106,6 +108,8 @@ Flow on_yxshowforbid(C& c, std::string_view) {
 }
 
 Flow on_yxhashclear(C& c, std::string_view) {
+    // A ponder search stores into the tables meanwhile.
+    c.end_pondering();
     if (c.game.engine) c.game.engine->hash.clear();
     return Flow::Continue;
 }

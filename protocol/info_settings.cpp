@@ -61,7 +61,7 @@ InfoUpdate apply_info(InfoSettings& info, std::string_view arg) {
         {"game_type", &InfoSettings::game_type},       {"rule", &InfoSettings::rule},
         {"max_depth", &InfoSettings::max_depth},       {"max_node", &InfoSettings::max_node},
         {"show_detail", &InfoSettings::show_detail},   {"hash_size", &InfoSettings::hash_size},
-        {"play_level", &InfoSettings::play_level},
+        {"play_level", &InfoSettings::play_level},     {"pondering", &InfoSettings::pondering},
     };
     InfoUpdate update;
     // The one key whose value is a word.

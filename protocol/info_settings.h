@@ -60,6 +60,9 @@ struct InfoSettings {
     // Threads of every strong search of the session, 1..max_threads, from
     // INFO thread_num; 1 unless the manager or GUI asks for more.
     std::atomic<std::int32_t> thread_num{1};
+    // INFO pondering: 1 to think on the opponent's time (pondering.h); 0,
+    // the default, never.
+    std::atomic<std::int32_t> pondering{0};
     // The most thread_num may be: the machine's hardware threads.
     std::int32_t max_threads = hardware_threads();
 

@@ -48,6 +48,8 @@ SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& inf
     r.node_limit = nodes > 0 ? nodes : std::numeric_limits<std::int32_t>::max();
     if (kind == SearchKind::Turn) r.play_level = play_level_of(info.play_level.load());
     r.threads = request_threads(r, info);
+    r.ponder = info.pondering.load() == 1 && kind == SearchKind::Turn && !r.until_stopped &&
+               r.play_level == FULL_STRENGTH_LEVEL;
     return r;
 }
 

@@ -69,6 +69,10 @@ struct SearchRequest {
     // searches on one thread whatever the count.
     int threads = 1;
     SearchHelpers* helpers = nullptr;
+    // After its answer the brain thinks on the opponent's time (INFO
+    // pondering 1, a Turn of one line under a budget at full strength): the
+    // front end with threads ponders (pondering.h), one without does not.
+    bool ponder = false;
     // Points no root move may take (the GUI's blocked points).
     std::vector<BoardPoint> excluded;
     // The score the balance searches aim at, for the side to move; within

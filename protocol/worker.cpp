@@ -20,7 +20,23 @@ Worker::~Worker() {
     front_.attach(nullptr);
 }
 
-void Worker::wait_worker() { done_event_.wait(); }
+void Worker::wait_worker() {
+    pondering_.end();
+    done_event_.wait();
+}
+
+bool Worker::ponder_hit(SearchRequest& request) {
+    request.helpers = request.threads - 1 == helper_threads_ ? helpers_.get() : nullptr;
+    // The taken-over search is a search: jobs wait for its end.
+    {
+        std::lock_guard lock(jobs_mutex_);
+        searching_ = true;
+    }
+    if (pondering_.take_over(request)) return true;
+    std::lock_guard lock(jobs_mutex_);
+    searching_ = false;
+    return false;
+}
 
 void Worker::start_search(SearchRequest request) {
     const int helpers = request.threads - 1;
@@ -32,6 +48,7 @@ void Worker::start_search(SearchRequest request) {
     }
     request.helpers = helpers_.get();
     request_ = std::move(request);
+    pondering_.allow();
     {
         std::lock_guard lock(jobs_mutex_);
         searching_ = true;
@@ -71,6 +88,16 @@ void Worker::worker_loop() {
         start_event_.wait();
         if (stopping_) return;
         run_search(request_);
+        // Pondering after the answer, and after each turn that takes a
+        // ponder search over, until a command ends it. The jobs that waited
+        // run once the ponder search has read the game's position.
+        SearchRequest turn = request_;
+        const Engine* searched = front_.game.engine.get();
+        SearchRequest taken;
+        while (searched && pondering_.ponder(turn, *searched, taken, [this] { run_jobs(); })) {
+            turn = std::move(taken);
+            searched = &pondering_.engine();
+        }
         run_jobs();
         done_event_.set();
     }

@@ -26,8 +26,8 @@ HelperThreads::~HelperThreads() {
 }
 
 void HelperThreads::start(const Engine& main, const HelperTask& task) {
-    // On this thread, while no helper searches: a reset rewrites
-    // process-wide tables.
+    // On this thread, while no helper searches: their engines are theirs
+    // once they run.
     for (const auto& engine : engines_) copy_position(main, *engine);
     {
         std::lock_guard lock(mutex_);

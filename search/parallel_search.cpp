@@ -12,8 +12,11 @@ namespace vantrel {
 
 void copy_position(const Engine& from, Engine& to) {
     set_profile(to, from.profile);
-    if (to.rule != from.rule) to.set_rule(from.rule);
-    to.reset_rectangle(from.board_width, from.board_height);
+    // set_rule would reset the board, rebuilding the pattern tables: the
+    // rule and its tables are taken over as they are.
+    to.rule = from.rule;
+    to.rules = from.rules;
+    to.new_board(from.board_width, from.board_height);
     for (int i = 0; i < from.move_count; ++i) to.make(from.history[i].x, from.history[i].y);
     // The designed profile carries the words on from game to game: copied,
     // they are the same in any profile.

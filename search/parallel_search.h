@@ -44,8 +44,10 @@ inline constexpr int HELPER_DEPTH_SPREAD = 2;
 
 // Puts `to` in the position of `from`: the same rule, profile, board and
 // stones placed in the same order, and the same hash words, so that both
-// find the same table slots. A reset of `to` rewrites process-wide pattern
-// tables (board/pattern_tables.h): only while no other engine searches.
+// find the same table slots. The pattern tables are left as they are, so
+// that other engines may search meanwhile; `to`'s profile changes only when
+// it differs (which empties the tables: only while no other engine
+// searches).
 void copy_position(const Engine& from, Engine& to);
 
 // Helper number `index` (from 1) searching its engine's position for
