@@ -49,7 +49,7 @@ SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& inf
     if (kind == SearchKind::Turn) r.play_level = play_level_of(info.play_level.load());
     r.threads = request_threads(r, info);
     r.ponder = info.pondering.load() == 1 && kind == SearchKind::Turn && !r.until_stopped &&
-               r.play_level == FULL_STRENGTH_LEVEL;
+               r.play_level == FULL_STRENGTH_LEVEL && r.profile == SearchProfile::Strong;
     return r;
 }
 

@@ -70,8 +70,10 @@ struct SearchRequest {
     int threads = 1;
     SearchHelpers* helpers = nullptr;
     // After its answer the brain thinks on the opponent's time (INFO
-    // pondering 1, a Turn of one line under a budget at full strength): the
-    // front end with threads ponders (pondering.h), one without does not.
+    // pondering 1, a strong Turn of one line under a budget at full
+    // strength; the designed profile's tables, and so its moves, stay as
+    // without it): the front end with threads ponders (pondering.h), one
+    // without does not.
     bool ponder = false;
     // Points no root move may take (the GUI's blocked points).
     std::vector<BoardPoint> excluded;

@@ -87,8 +87,9 @@ TEST(WorkerPondering, NothingIsWrittenAndTheExpectedStoneContinuesTheSearch) {
     ASSERT_EQ(moves_in(after).size(), 1u) << after;
     // The search went on: no iteration it had finished is written again.
     for (const std::string& line : split_lines(after)) {
-        if (line.starts_with(SEARCH_INFO_PREFIX))
+        if (line.starts_with(SEARCH_INFO_PREFIX)) {
             EXPECT_GT(std::atoi(line.c_str() + SEARCH_INFO_PREFIX.size()), finished) << line;
+        }
     }
     EXPECT_EQ(s.front.game.engine->move_count, 4);
     EXPECT_EQ(s.front.game.engine->cell(reply->x + MARGIN, reply->y + MARGIN).state, 1 - s.front.game.brain_side);

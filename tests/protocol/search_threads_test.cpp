@@ -73,6 +73,23 @@ TEST(ThreadSettings, OnlyStrongSearchesAtFullStrengthTakeTheThreads) {
     EXPECT_EQ(s.front.search_request(SearchKind::Turn).threads, 1);
 }
 
+// Pondering likewise: strong turns at full strength under a budget only.
+TEST(ThreadSettings, OnlyStrongTurnsAtFullStrengthArePonderedAfter) {
+    InlineSession s;
+    s.send("INFO timeout_turn 1000\nSTART 15\n");
+    EXPECT_FALSE(s.front.search_request(SearchKind::Turn).ponder) << "never unasked";
+    s.send("INFO pondering 1\n");
+    EXPECT_TRUE(s.front.search_request(SearchKind::Turn).ponder);
+    EXPECT_FALSE(s.front.search_request(SearchKind::Defend).ponder);
+    EXPECT_FALSE(s.front.search_request(SearchKind::Swap2).ponder);
+    s.send("INFO play_level 3\n");
+    EXPECT_FALSE(s.front.search_request(SearchKind::Turn).ponder);
+    s.send("INFO play_level 0\nINFO search_profile designed\n");
+    EXPECT_FALSE(s.front.search_request(SearchKind::Turn).ponder);
+    s.send("INFO search_profile strong\nINFO timeout_turn 2000000\nINFO timeout_match 100000000\n");
+    EXPECT_FALSE(s.front.search_request(SearchKind::Turn).ponder) << "an analysis runs until stopped";
+}
+
 class ThreadedBrain : public Session {
 public:
     ThreadedBrain() : Session(create_engine, MoveChooser{}) { front.info.max_threads = MACHINE_THREADS; }
