@@ -4,12 +4,14 @@
 #include "board/hash_store.h"
 
 #include <bit>
+#include <cassert>
 
 namespace vantrel {
 
 HashTables::HashTables(int bits) : search(bits), strong(0), threat(bits) {}
 
 bool HashTables::resize(int bits) {
+    assert(searches_running.load() == 0 && "the tables change only while no search runs");
     // The old tables go first, so that two sets never need to fit at once.
     const int old_bits = threat.bits();
     const auto live_resize = [&](int b) {
@@ -43,6 +45,7 @@ void HashTables::start_game() {
 }
 
 void HashTables::clear() {
+    assert(searches_running.load() == 0 && "the tables change only while no search runs");
     if (!stored_since_clear.exchange(false)) return;
     bounds_since_clear = false;
     for (SearchEntry& entry : search) {

@@ -86,9 +86,25 @@ struct HashTables {
     // The strong searches' count, wrapping: the age of the entries they store.
     // Changed only before a search's threads start (start_search).
     std::uint8_t generation = 0;
+    // The searches running on the tables, on any thread (SearchOnTables):
+    // the tables are resized and emptied only while none does, which the
+    // Checked build asserts.
+    std::atomic<int> searches_running{0};
 
 private:
     SearchProfile profile_ = SearchProfile::Designed;
+};
+
+// A search on the tables for as long as it lives (HashTables::searches_running).
+class SearchOnTables {
+public:
+    explicit SearchOnTables(HashTables& tables) : tables_(tables) { tables_.searches_running.fetch_add(1); }
+    ~SearchOnTables() { tables_.searches_running.fetch_sub(1); }
+    SearchOnTables(const SearchOnTables&) = delete;
+    SearchOnTables& operator=(const SearchOnTables&) = delete;
+
+private:
+    HashTables& tables_;
 };
 
 // The most table bits whose pair of tables fits in `bytes`, within

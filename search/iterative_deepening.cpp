@@ -167,6 +167,7 @@ void start_clock(Engine& e, const DeepeningOptions& options, std::int64_t starte
 }
 
 DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& options) {
+    const SearchOnTables on_tables(e.hash.tables);
     const std::int64_t started = options.started_ms.value_or(clock_ms(e));
     start_clock(e, options, started);
     // Every row empty: a root that records its move without searching a

@@ -18,6 +18,7 @@ int steady_score(const ScoredSequence& s) {
 
 int score_sequences(Engine& e, std::span<ScoredSequence> sequences, const DeepeningOptions& options,
                     const std::function<void(int depth)>& on_iteration) {
+    const SearchOnTables on_tables(e.hash.tables);
     start_clock(e, options, options.started_ms.value_or(clock_ms(e)));
     // Helpers search the root meanwhile, for the tables.
     HelpedSearch helped(e, options);
