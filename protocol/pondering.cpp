@@ -2,6 +2,7 @@
 // or its taking over by the turn it expected, with the turn's deadline.
 #include "protocol/pondering.h"
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 
@@ -109,7 +110,11 @@ bool Pondering::take_over(const SearchRequest& turn) {
     taken_ = turn;
     ++hits_;
     if (!turn.until_stopped) {
-        const std::int32_t budget = turn.budget.turn_time_ms > 0 ? turn.budget.turn_time_ms : DEFAULT_TURN_TIME_MS;
+        // Under a match clock the turn's plan aims at its target (the
+        // budget is the most it may take): the time pondered has already
+        // given the search more than a turn of its own would have had.
+        std::int32_t budget = turn.budget.turn_time_ms > 0 ? turn.budget.turn_time_ms : DEFAULT_TURN_TIME_MS;
+        if (turn.flexible_time && turn.target_ms > 0) budget = std::min(budget, turn.target_ms);
         stop_at(turn.started_ms + budget - turn.budget.stop_margin_ms);
     }
     return true;
