@@ -1,6 +1,7 @@
 // The worker thread's loop: it waits for a search to be handed over, carries
-// it out (brain_turn.h), runs the jobs that waited for its end and reports
-// itself idle again.
+// it out (brain_turn.h), ponders when the search asks (pondering.h), runs
+// the jobs that waited for its end and reports itself idle again; and the
+// helper threads of the searches that ask for several.
 #include "protocol/worker.h"
 
 #include "protocol/brain_turn.h"
