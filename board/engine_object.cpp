@@ -37,10 +37,14 @@ Engine::Engine(HashTables& tables) : hash(tables) {}
 void Engine::reset(int n) { reset_rectangle(n, n); }
 
 void Engine::reset_rectangle(int width, int height) {
+    build_tables();
+    new_board(width, height);
+}
+
+void Engine::new_board(int width, int height) {
     assert(width >= MIN_BOARD_SIZE && width <= MAX_BOARD_SIZE);
     assert(height >= MIN_BOARD_SIZE && height <= MAX_BOARD_SIZE);
 
-    build_tables();
     board_width = width;
     board_height = height;
 

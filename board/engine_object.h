@@ -90,6 +90,14 @@ bool contains(const Points& points, const typename Points::value_type& p) {
     return std::find(std::begin(points), std::end(points), p) != std::end(points);
 }
 
+// The moves of all the threads of one search, counted together so that one
+// node limit bounds them all. Each thread adds its own count in steps, at
+// its clock readings.
+struct SharedNodes {
+    std::atomic<std::int64_t> count{0};
+    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+};
+
 // Final: the operation table has exactly the six slots below, in this order.
 class Engine final {
 public:
@@ -115,8 +123,13 @@ public:
 
     // A new game on an empty width x height board, each side 5..32; cells
     // beyond either side are outside. reset(n) is reset_rectangle(n, n).
-    // The game keeps the engine's rule.
+    // The game keeps the engine's rule. Rebuilds the process's derived
+    // pattern tables (pattern_tables.h) first.
     void reset_rectangle(int width, int height);
+    // reset_rectangle without rebuilding the pattern tables, which an earlier
+    // reset of some engine has built: for an engine put in another's
+    // position while other engines may be searching (they read the tables).
+    void new_board(int width, int height);
 
     // Plays the game from here on by `rule`: the stones on the board are
     // judged anew by it (and both transposition tables emptied).
@@ -189,6 +202,12 @@ public:
     // (null: the steady clock).
     std::int32_t node_limit = std::numeric_limits<std::int32_t>::max();
     const std::atomic<bool>* stop_request = nullptr;
+    // A search of several threads (search/parallel_search.h): the count of
+    // all their moves, which bounds them in place of node_limit, and how
+    // much of node_count this engine has added to it. Null: a search of one
+    // thread, which node_limit bounds node for node.
+    SharedNodes* shared_nodes = nullptr;
+    std::int32_t nodes_shared = 0;
 
     // The rule of the game, and its tables (null for free-style, which reads
     // the free-style tables of pattern_tables.h). Set by set_rule only.

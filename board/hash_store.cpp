@@ -4,12 +4,14 @@
 #include "board/hash_store.h"
 
 #include <bit>
+#include <cassert>
 
 namespace vantrel {
 
 HashTables::HashTables(int bits) : search(bits), strong(0), threat(bits) {}
 
 bool HashTables::resize(int bits) {
+    assert(searches_running.load() == 0 && "the tables change only while no search runs");
     // The old tables go first, so that two sets never need to fit at once.
     const int old_bits = threat.bits();
     const auto live_resize = [&](int b) {
@@ -26,7 +28,8 @@ bool HashTables::resize(int bits) {
         live_resize(old_bits);
         threat.resize(old_bits);
     }
-    stored_since_clear = bounds_since_clear = false;
+    stored_since_clear = false;
+    bounds_since_clear = false;
     return ok;
 }
 
@@ -42,8 +45,8 @@ void HashTables::start_game() {
 }
 
 void HashTables::clear() {
-    if (!stored_since_clear) return;
-    stored_since_clear = false;
+    assert(searches_running.load() == 0 && "the tables change only while no search runs");
+    if (!stored_since_clear.exchange(false)) return;
     bounds_since_clear = false;
     for (SearchEntry& entry : search) {
         const Point move = entry.best_move;
@@ -52,8 +55,8 @@ void HashTables::clear() {
     }
     for (StrongEntry& entry : strong) entry = StrongEntry{};
     for (ThreatEntry& entry : threat) {
-        entry.check1 = 0;
-        entry.check2 = 0;
+        entry.key1 = 0;
+        entry.key2 = 0;
     }
 }
 

@@ -10,6 +10,7 @@
 // (search/transposition_tables.cpp).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -64,10 +65,11 @@ struct HashTables {
 
     // Starts a strong search: the entries the searches before stored become
     // older, and give their slots up to any store (see StrongData::age).
+    // Called by the search's main thread before its helpers start.
     void start_search() { ++generation; }
 
     // Empties every table: every SearchEntry field but its move becomes 0,
-    // every strong entry 0, every ThreatEntry loses its check words only.
+    // every strong entry 0, every ThreatEntry loses its key words only.
     void clear();
 
     HashTable<SearchEntry> search;
@@ -78,14 +80,31 @@ struct HashTables {
     // every table is still empty and clear has nothing to do; while no
     // search_store has run since the last clear_bounds, no designed entry has
     // a bound. A new store sets them; they start set, as the tables start
-    // unemptied.
-    bool stored_since_clear = true;
-    bool bounds_since_clear = true;
+    // unemptied. Atomic: the threads of one search store at once.
+    std::atomic<bool> stored_since_clear{true};
+    std::atomic<bool> bounds_since_clear{true};
     // The strong searches' count, wrapping: the age of the entries they store.
+    // Changed only before a search's threads start (start_search).
     std::uint8_t generation = 0;
+    // The searches running on the tables, on any thread (SearchOnTables):
+    // the tables are resized and emptied only while none does, which the
+    // Checked build asserts.
+    std::atomic<int> searches_running{0};
 
 private:
     SearchProfile profile_ = SearchProfile::Designed;
+};
+
+// A search on the tables for as long as it lives (HashTables::searches_running).
+class SearchOnTables {
+public:
+    explicit SearchOnTables(HashTables& tables) : tables_(tables) { tables_.searches_running.fetch_add(1); }
+    ~SearchOnTables() { tables_.searches_running.fetch_sub(1); }
+    SearchOnTables(const SearchOnTables&) = delete;
+    SearchOnTables& operator=(const SearchOnTables&) = delete;
+
+private:
+    HashTables& tables_;
 };
 
 // The most table bits whose pair of tables fits in `bytes`, within

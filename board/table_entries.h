@@ -1,6 +1,8 @@
 // The layouts of the transposition tables' entries: the designed search
 // table's, the threat table's, and the strong profile's two-word entry, with
-// the move (a Point) and the bound kinds they share. The tables themselves
+// the move (a Point) and the bound kinds they share. The threat and strong
+// entries are the ones several search threads share: their words are read
+// and written one at a time (shared_word.h), the key combined with the data. The tables themselves
 // and their operations are in hash_store.h and search/transposition_tables.*.
 //
 // The strong entry is laid out for what the strong search stores and for a
@@ -53,19 +55,45 @@ struct SearchEntry {
 };
 static_assert(sizeof(SearchEntry) == 20);
 
-// ThreatEntry, 12 bytes:
-//   offset 0  check1     u32  hash_check1 of the stored position
-//   offset 4  check2     u32  hash_check2 of the stored position
-//   offset 8  value      i8   outcome for the side to move there
-//   offset 9  best_move  Point, (0, 0) when no single move decided it
-//   offset 11 padding
+// ThreatEntry, 12 bytes, three words that the search threads share:
+//   offset 0  key1  u32  hash_check1 of the stored position exclusive-or data
+//   offset 4  key2  u32  hash_check2 exclusive-or data
+//   offset 8  data  u32  bits 0-7 the outcome for the side to move there (i8),
+//                        bits 8-23 the best move, (0, 0) when no single move
+//                        decided it
+// As in the strong entry, a reader that sees the words of two stores finds
+// key words that match no position: a torn entry is dropped, not read as a
+// wrong win or loss.
 struct ThreatEntry {
-    std::uint32_t check1;
-    std::uint32_t check2;
-    std::int8_t value;
-    Point best_move;
+    std::uint32_t key1;
+    std::uint32_t key2;
+    std::uint32_t data;
 };
 static_assert(sizeof(ThreatEntry) == 12);
+
+// A threat entry's fields, unpacked.
+struct ThreatData {
+    std::int8_t value = 0;
+    Point move;
+};
+
+namespace threat_entry_bits {
+inline constexpr int MOVE_X = 8, MOVE_Y = 16;
+inline constexpr std::uint32_t BYTE_MASK = 0xFF;
+}  // namespace threat_entry_bits
+
+inline constexpr std::uint32_t pack_threat(const ThreatData& d) {
+    using namespace threat_entry_bits;
+    return std::uint32_t{static_cast<std::uint8_t>(d.value)} | std::uint32_t{d.move.x} << MOVE_X |
+           std::uint32_t{d.move.y} << MOVE_Y;
+}
+
+inline constexpr ThreatData unpack_threat(std::uint32_t w) {
+    using namespace threat_entry_bits;
+    return ThreatData{static_cast<std::int8_t>(static_cast<std::uint8_t>(w & BYTE_MASK)),
+                      Point{static_cast<std::uint8_t>((w >> MOVE_X) & BYTE_MASK),
+                            static_cast<std::uint8_t>((w >> MOVE_Y) & BYTE_MASK)}};
+}
 
 // The strong table's slots come in buckets of this many entries, a cache
 // line: a position may take any slot of its bucket. A store replaces the
@@ -87,8 +115,10 @@ inline constexpr int ONE_PLY = 4;
 //   54     searched as a principal node
 //   55-62  age: the table's search generation that stored it
 struct StrongEntry {
-    std::uint64_t key;   // the position's key exclusive-or data
-    std::uint64_t data;
+    // Aligned to 8 even where the ABI aligns 64-bit words to 4 (32-bit x86),
+    // as a word accessed atomically must be.
+    alignas(8) std::uint64_t key;  // the position's key exclusive-or data
+    alignas(8) std::uint64_t data;
 };
 static_assert(sizeof(StrongEntry) == 16);
 

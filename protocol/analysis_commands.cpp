@@ -66,6 +66,9 @@ Flow start(C& c, SearchKind kind, int lines, int target) {
     request.lines = lines;
     // The analysis is always the brain's full strength.
     request.play_level = FULL_STRENGTH_LEVEL;
+    request.threads = request_threads(request, c.info);
+    // An analysis is no move played: nothing to ponder after it.
+    request.ponder = false;
     request.target = target;
     c.start_search(std::move(request));
     return Flow::Continue;
@@ -84,7 +87,7 @@ Flow on_yxbalancetwo(C& c, std::string_view arg) { return start(c, SearchKind::B
 Flow on_yxsearchdefend(C& c, std::string_view) { return start(c, SearchKind::Defend, 1, 0); }
 
 Flow on_yxshowinfo(C& c, std::string_view) {
-    c.reply(MAX_THREADS_REPLY);
+    c.reply(std::string(MAX_THREADS_PREFIX) + std::to_string(c.info.max_threads));
     c.reply(MAX_HASH_SIZE_REPLY);
     return Flow::Continue;
 }
@@ -105,6 +108,8 @@ Flow on_yxshowforbid(C& c, std::string_view) {
 }
 
 Flow on_yxhashclear(C& c, std::string_view) {
+    // A ponder search stores into the tables meanwhile.
+    c.end_pondering();
     if (c.game.engine) c.game.engine->hash.clear();
     return Flow::Continue;
 }

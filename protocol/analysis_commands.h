@@ -17,7 +17,8 @@ namespace vantrel {
 // The entries of the analysis GUI's commands, matched as whole words.
 std::span<const Command> analysis_commands();
 
-// Answer to YXSHOWINFO.
-inline constexpr std::string_view MAX_THREADS_REPLY = "MESSAGE INFO MAX_THREAD_NUM 1";
+// The first line of the answer to YXSHOWINFO, before the threads the
+// session may use (InfoSettings::max_threads).
+inline constexpr std::string_view MAX_THREADS_PREFIX = "MESSAGE INFO MAX_THREAD_NUM ";
 
 }  // namespace vantrel

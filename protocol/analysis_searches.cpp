@@ -61,7 +61,7 @@ BoardPoint protocol_point(Point p) { return {p.x - MARGIN, p.y - MARGIN}; }
 void report(const SearchRequest& r, const Engine& e, int depth, const ScoredSequence& chosen) {
     std::int32_t pv[2];
     for (int m = 0; m < chosen.count; ++m) pv[m] = pv_move(chosen.moves[m].x, chosen.moves[m].y);
-    IterationReport it{depth, chosen.score, e.node_count, clock_ms(e) - r.started_ms, pv, chosen.count};
+    IterationReport it{depth, chosen.score, searched_nodes(e), clock_ms(e) - r.started_ms, pv, chosen.count};
     r.reply(search_info_line(it));
     if (r.analysis_lines) r.reply(realtime_line(Realtime::Best, protocol_point(chosen.moves[0])));
 }

@@ -84,7 +84,8 @@ const Command* CommandInterpreter::find_command(std::string_view text, std::stri
         // Stops the search only once its parameters are good.
         {"rectstart", [](C& c, std::string_view a) { return c.on_rectstart(a); }, Timing::Now, Block::None, true},
         {"restart", [](C& c, std::string_view a) { return c.on_restart(a); }, Timing::StopsSearch, Block::None, true},
-        {"turn", [](C& c, std::string_view a) { return c.on_turn(a); }, Timing::StopsSearch, Block::None, true},
+        // Stops the search itself, unless a ponder search expected the stone.
+        {"turn", [](C& c, std::string_view a) { return c.on_turn(a); }, Timing::Now, Block::None, true},
         {"play", [](C& c, std::string_view a) { return c.on_play(a); }, Timing::StopsSearch, Block::None, true},
         {"begin", [](C& c, std::string_view a) { return c.on_begin(a); }, Timing::StopsSearch, Block::None, true},
         {"about", [](C& c, std::string_view a) { return c.on_about(a); }, Timing::Now, Block::None, true},
@@ -226,10 +227,18 @@ bool CommandInterpreter::ready_engine() {
 }
 
 void CommandInterpreter::sync_rule() {
-    if (game.engine && game.engine->rule != rule_game(info)) game.engine->set_rule(rule_game(info));
+    if (game.engine && game.engine->rule != rule_game(info)) {
+        // A new rule resets the board, rebuilding the pattern tables that a
+        // ponder search reads.
+        end_pondering();
+        game.engine->set_rule(rule_game(info));
+    }
 }
 
-void CommandInterpreter::wait_worker() { turns_->wait_worker(); }
+void CommandInterpreter::wait_worker() {
+    turns_->end_pondering();
+    turns_->wait_worker();
+}
 
 // A search under a budget ends by itself and is waited for, as the design's
 // commands always have: a manager, or a script that writes a whole game at
@@ -251,21 +260,26 @@ SearchRequest CommandInterpreter::search_request(SearchKind kind) {
 
 // Every command that makes the brain search comes here with the brain to move.
 void CommandInterpreter::start_search(SearchRequest request) {
+    before_search(request);
+    // A stop requested while no search ran must not cut this one short.
+    stop_request.store(false);
+    turns_->start_search(std::move(request));
+}
+
+void CommandInterpreter::before_search(SearchRequest& request) {
     if (rule_notice_pending_) {
         rule_notice_pending_ = false;
         reply(FREESTYLE_ONLY_REPLY);
     }
     attach_book(request, book, info);
     if (request.kind != SearchKind::Swap2) game.brain_side = game.engine->side;
-    // A stop requested while no search ran must not cut this one short.
-    stop_request.store(false);
     search_until_stopped_ = request.until_stopped;
-    turns_->start_search(std::move(request));
 }
 
 Flow CommandInterpreter::on_info(std::string_view arg) {
     const InfoUpdate update = apply_info(info, arg);
     if (update.rule_given) rule_notice_pending_ = !update.rule_known;
+    if (!update.notice.empty()) reply(update.notice);
     return Flow::Continue;
 }
 
@@ -310,7 +324,25 @@ Flow CommandInterpreter::on_restart(std::string_view) {
     return Flow::Continue;
 }
 
+// The stone the ponder search expected: the turn is its search, which goes
+// on. While it ponders, the game is this thread's.
+bool CommandInterpreter::take_ponder_hit(std::string_view arg) {
+    if (!game.engine) return false;
+    const auto p = parse_point(arg);
+    if (!p || !turns_->ponder_expects(*p) || game.engine->rule != rule_game(info)) return false;
+    game.place_stone(*p);
+    SearchRequest request = search_request(SearchKind::Turn);
+    before_search(request);
+    if (turns_->ponder_hit(request)) return true;
+    // It ended meanwhile (at its deepest depth): the turn's own search.
+    wait_worker();
+    start_search(std::move(request));
+    return true;
+}
+
 Flow CommandInterpreter::on_turn(std::string_view arg) {
+    if (take_ponder_hit(arg)) return Flow::Continue;
+    stop_search();
     if (!ready_engine()) return Flow::Continue;
     const auto p = parse_point(arg);
     if (!p) {

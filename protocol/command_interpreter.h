@@ -86,6 +86,16 @@ public:
     // the search's thread right after the search, before wait_worker
     // returns. A job must not wait for the search itself.
     virtual void when_idle(std::function<void()> job) = 0;
+    // Thinking on the opponent's time, where the thread pondering is there
+    // (worker.h). Ends a ponder search that no turn took over, returning
+    // once it has ended (wait_worker does it first too).
+    virtual void end_pondering() {}
+    // Whether a ponder search runs that expects the opponent's stone at p;
+    // the game is then the caller's until it hands the turn over.
+    virtual bool ponder_expects(BoardPoint) { return false; }
+    // Hands the turn after that stone to the ponder search, which goes on
+    // as its search; false when the ponder search has ended meanwhile.
+    virtual bool ponder_hit(SearchRequest&) { return false; }
 };
 
 class CommandInterpreter;
@@ -189,6 +199,7 @@ public:
     // The brain's turn: start_search with an ordinary request.
     void start_thinking() { start_search(search_request(SearchKind::Turn)); }
     void when_idle(std::function<void()> job) { turns_->when_idle(std::move(job)); }
+    void end_pondering() { turns_->end_pondering(); }
 
     // Reads a BOARD-like block's lines up to "done", every one of them, and
     // answers a block that cannot be a position (its fault, see
@@ -241,6 +252,8 @@ private:
     Flow on_swap2board(std::string_view arg);
 
     Flow run_command(const Command& command, std::string_view arg);
+    bool take_ponder_hit(std::string_view arg);
+    void before_search(SearchRequest& request);
     bool skip_block(Block block);
     void start_game(int width, int height);
     void open_default_game();

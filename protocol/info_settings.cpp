@@ -3,6 +3,10 @@
 #include "protocol/info_settings.h"
 
 #include <algorithm>
+#include <string>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "board/engine_object.h"
 #include "board/hash_store.h"
@@ -23,6 +27,29 @@ int table_bits_wanted(const InfoSettings& info) {
     return table_bits_for(static_cast<std::uint64_t>(bytes));
 }
 
+int hardware_threads() {
+#ifdef __EMSCRIPTEN__
+    return 1;
+#else
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, MAX_SEARCH_THREADS));
+#endif
+}
+
+namespace {
+
+// thread_num as the session may take it, and the notice of a value changed.
+void take_threads(InfoSettings& info, std::string_view value, InfoUpdate& update) {
+    const std::int32_t asked = read_atoi(value);
+    const std::int32_t used = std::clamp<std::int32_t>(asked, 1, std::max(info.max_threads, 1));
+    info.thread_num.store(used);
+    if (used != asked)
+        update.notice = "MESSAGE thread_num " + std::to_string(asked) + " taken as " + std::to_string(used) +
+                        " (the machine offers " + std::to_string(info.max_threads) + ")";
+}
+
+}  // namespace
+
 InfoUpdate apply_info(InfoSettings& info, std::string_view arg) {
     struct Key {
         std::string_view word;
@@ -35,7 +62,7 @@ InfoUpdate apply_info(InfoSettings& info, std::string_view arg) {
         {"max_depth", &InfoSettings::max_depth},       {"max_node", &InfoSettings::max_node},
         {"show_detail", &InfoSettings::show_detail},   {"hash_size", &InfoSettings::hash_size},
         {"play_level", &InfoSettings::play_level},     {"usedatabase", &InfoSettings::use_database},
-        {"database_readonly", &InfoSettings::database_readonly},
+        {"database_readonly", &InfoSettings::database_readonly}, {"pondering", &InfoSettings::pondering},
     };
     InfoUpdate update;
     // The one key whose value is a word.
@@ -44,8 +71,11 @@ InfoUpdate apply_info(InfoSettings& info, std::string_view arg) {
         if (profile_of_name(first_word(*value), profile)) info.search_profile.store(profile);
         return update;
     }
-    // Every other key (thread_num, pondering, nbestsym, ...) is
-    // taken in silently.
+    if (const auto value = match_word(arg, "thread_num")) {
+        take_threads(info, *value, update);
+        return update;
+    }
+    // Every other key (nbestsym, ...) is taken in silently.
     for (const Key& key : KEYS) {
         const auto value = match_word(arg, key.word);
         if (!value) continue;

@@ -4,10 +4,13 @@
 // which rule game is played.
 // Written by the reading thread at any time, read when a search is handed
 // over or a game starts; atomics, so that neither side needs a lock.
+// The settings of the search threads are here too: how many search, and
+// how many the machine offers.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "board/rule_tables.h"
@@ -24,6 +27,12 @@ inline constexpr std::int32_t UNSET_MATCH_MS = 1000000000;
 // INFO show_detail with this value asks for the analysis lines (the INFO PV
 // block and the MESSAGE REALTIME lines) while a search runs.
 inline constexpr std::int32_t SHOW_DETAIL_ANALYSIS = 3;
+
+// The hardware threads the machine reports, at least 1 (1 when it reports
+// none) and at most MAX_SEARCH_THREADS; 1 in the browser build, which
+// searches on one thread.
+inline constexpr int MAX_SEARCH_THREADS = 64;
+int hardware_threads();
 
 struct InfoSettings {
     std::atomic<std::int32_t> max_memory{0};  // bytes; 0 or less: not given
@@ -53,6 +62,14 @@ struct InfoSettings {
     // in the book changes). A manager never sends either.
     std::atomic<std::int32_t> use_database{0};
     std::atomic<std::int32_t> database_readonly{0};
+    // Threads of every strong search of the session, 1..max_threads, from
+    // INFO thread_num; 1 unless the manager or GUI asks for more.
+    std::atomic<std::int32_t> thread_num{1};
+    // INFO pondering: 1 to think on the opponent's time (pondering.h); 0,
+    // the default, never.
+    std::atomic<std::int32_t> pondering{0};
+    // The most thread_num may be: the machine's hardware threads.
+    std::int32_t max_threads = hardware_threads();
 
     // Whether searches run until they are stopped rather than by a budget.
     // Decided on the limits alone: the GUI takes the time of every search
@@ -86,16 +103,20 @@ inline constexpr std::int64_t STRONG_TABLES_MAX_BYTES = std::int64_t{256} * 1024
 int table_bits_wanted(const InfoSettings& info);
 
 // What a line of INFO changed that its reader must act on: whether it set
-// the rule, and whether that rule is one the brain plays.
+// the rule, and whether that rule is one the brain plays; a line to write
+// when the value given had to be changed (thread_num beyond the machine's
+// threads), or none.
 struct InfoUpdate {
     bool rule_given = false;
     bool rule_known = true;
+    std::string notice;
 };
 
 // Takes in the words of one INFO line after "INFO": a known key's value into
 // its setting (search_profile's a word, every other's a number read as atoi
-// would); an unknown key, or a profile word that names none, changes
-// nothing. A rule's tables are made here, once per process, where they cost
+// would; thread_num's clamped to 1..max_threads, so that 0, a negative
+// number or garbage means 1); an unknown key, or a profile word that names
+// none, changes nothing. A rule's tables are made here, once per process, where they cost
 // no turn.
 InfoUpdate apply_info(InfoSettings& info, std::string_view arg);
 

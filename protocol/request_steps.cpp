@@ -25,6 +25,7 @@ DeepeningOptions apply_limits(const SearchRequest& r) {
     options.until_stopped = r.until_stopped;
     options.flexible_time = r.flexible_time;
     options.target_ms = r.target_ms;
+    if (r.threads > 1) options.helpers = r.helpers;
     for (const BoardPoint& p : r.excluded)
         if (r.game->on_board(p))
             options.excluded.push_back(

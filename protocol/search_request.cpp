@@ -47,7 +47,16 @@ SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& inf
     const std::int32_t nodes = info.max_node.load();
     r.node_limit = nodes > 0 ? nodes : std::numeric_limits<std::int32_t>::max();
     if (kind == SearchKind::Turn) r.play_level = play_level_of(info.play_level.load());
+    r.threads = request_threads(r, info);
+    r.ponder = info.pondering.load() == 1 && kind == SearchKind::Turn && !r.until_stopped &&
+               r.play_level == FULL_STRENGTH_LEVEL && r.profile == SearchProfile::Strong;
     return r;
+}
+
+int request_threads(const SearchRequest& r, const InfoSettings& info) {
+    const bool parallel =
+        r.profile == SearchProfile::Strong && r.kind != SearchKind::Swap2 && r.play_level == FULL_STRENGTH_LEVEL;
+    return parallel ? std::max<std::int32_t>(info.thread_num.load(), 1) : 1;
 }
 
 }  // namespace vantrel

@@ -66,6 +66,19 @@ struct SearchRequest {
     // The level of play of a Turn search of one line (search/play_level.h);
     // FULL_STRENGTH_LEVEL: the ordinary search.
     int play_level = FULL_STRENGTH_LEVEL;
+    // Threads of the search (INFO thread_num): above 1 only for a strong
+    // search at full strength that is not the Swap2 answer, so that the
+    // designed profile and the levels of play repeat exactly. The front end
+    // with threads gives it helpers for the others (worker.h); one without
+    // searches on one thread whatever the count.
+    int threads = 1;
+    SearchHelpers* helpers = nullptr;
+    // After its answer the brain thinks on the opponent's time (INFO
+    // pondering 1, a strong Turn of one line under a budget at full
+    // strength; the designed profile's tables, and so its moves, stay as
+    // without it): the front end with threads ponders (pondering.h), one
+    // without does not.
+    bool ponder = false;
     // Points no root move may take (the GUI's blocked points).
     std::vector<BoardPoint> excluded;
     // The score the balance searches aim at, for the side to move; within
@@ -90,5 +103,9 @@ struct SearchRequest {
 // analysis lines are written. The caller adds where lines go, the stop
 // flag, the chooser and the points left out.
 SearchRequest make_search_request(SearchKind kind, Game& game, InfoSettings& info);
+
+// The threads the request may search with (SearchRequest::threads), from
+// its kind, profile and level of play and INFO thread_num.
+int request_threads(const SearchRequest& r, const InfoSettings& info);
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 // The worker thread's loop: it waits for a search to be handed over, carries
-// it out (brain_turn.h), runs the jobs that waited for its end and reports
-// itself idle again.
+// it out (brain_turn.h), ponders when the search asks (pondering.h), runs
+// the jobs that waited for its end and reports itself idle again; and the
+// helper threads of the searches that ask for several.
 #include "protocol/worker.h"
 
 #include "protocol/brain_turn.h"
@@ -20,10 +21,35 @@ Worker::~Worker() {
     front_.attach(nullptr);
 }
 
-void Worker::wait_worker() { done_event_.wait(); }
+void Worker::wait_worker() {
+    pondering_.end();
+    done_event_.wait();
+}
+
+bool Worker::ponder_hit(SearchRequest& request) {
+    request.helpers = request.threads - 1 == helper_threads_ ? helpers_.get() : nullptr;
+    // The taken-over search is a search: jobs wait for its end.
+    {
+        std::lock_guard lock(jobs_mutex_);
+        searching_ = true;
+    }
+    if (pondering_.take_over(request)) return true;
+    std::lock_guard lock(jobs_mutex_);
+    searching_ = false;
+    return false;
+}
 
 void Worker::start_search(SearchRequest request) {
+    const int helpers = request.threads - 1;
+    if (helpers != helper_threads_) {
+        // The old threads end first, and their engines go, before new ones.
+        helpers_.reset();
+        if (helpers > 0) helpers_ = std::make_unique<HelperThreads>(front_.tables, helpers);
+        helper_threads_ = helpers;
+    }
+    request.helpers = helpers_.get();
     request_ = std::move(request);
+    pondering_.allow();
     {
         std::lock_guard lock(jobs_mutex_);
         searching_ = true;
@@ -63,6 +89,16 @@ void Worker::worker_loop() {
         start_event_.wait();
         if (stopping_) return;
         run_search(request_);
+        // Pondering after the answer, and after each turn that takes a
+        // ponder search over, until a command ends it. The jobs that waited
+        // run once the ponder search has read the game's position.
+        SearchRequest turn = request_;
+        const Engine* searched = front_.game.engine.get();
+        SearchRequest taken;
+        while (searched && pondering_.ponder(turn, *searched, taken, [this] { run_jobs(); })) {
+            turn = std::move(taken);
+            searched = &pondering_.engine();
+        }
         run_jobs();
         done_event_.set();
     }

@@ -2,7 +2,11 @@
 // on reading commands while a move is searched. Two events hand a search
 // over: start_event (auto-reset, created clear) releases the worker for one
 // search; done_event (manual-reset, created set) is set while the worker is
-// idle. done_event is the only guard of the game: the main thread touches it
+// idle. A search of several threads gets the worker's helper threads, made
+// for as many threads as it asks and kept for the searches after. After a
+// turn's answer the worker ponders when the request asks (pondering.h),
+// before it reports itself idle: wait_worker ends a ponder search that no
+// turn has taken over first. done_event is the only guard of the game: the main thread touches it
 // only after wait_worker, the worker only between its release and setting
 // done_event. Jobs that must wait for the search's end (when_idle) run on
 // the worker right after it, before done_event is set.
@@ -10,12 +14,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "protocol/command_interpreter.h"
 #include "protocol/event.h"
+#include "protocol/pondering.h"
+#include "search/helper_threads.h"
 
 namespace vantrel {
 
@@ -33,6 +40,12 @@ public:
     // that follows can never see the event still set from the last search.
     void start_search(SearchRequest request) override;
     void when_idle(std::function<void()> job) override;
+    void end_pondering() override { pondering_.end(); }
+    bool ponder_expects(BoardPoint p) override { return pondering_.expects(p); }
+    bool ponder_hit(SearchRequest& request) override;
+    const Pondering& pondering() const { return pondering_; }
+    // Whether a ponder search runs that no turn has taken over.
+    bool is_pondering() { return pondering_.pondering(); }
     // Whether a handed-over search has not finished yet. Only the main
     // thread hands searches over, so on that thread a false answer stays
     // true.
@@ -43,6 +56,11 @@ private:
     void run_jobs();
 
     CommandInterpreter& front_;
+    // The helpers of the last search of several threads, for that many
+    // threads; touched only while the worker is idle.
+    std::unique_ptr<HelperThreads> helpers_;
+    int helper_threads_ = 0;
+    Pondering pondering_{front_};
     Event start_event_{Event::Reset::Auto, false};
     Event done_event_{Event::Reset::Manual, true};
     // Written by the main thread before start_event is set.

@@ -189,9 +189,12 @@ void generate_candidates(Engine& e, CandidateList& list) {
     list.count = 0;
 
     // A false match of both check words could point the stored move at a
-    // stone or off the board; such a move must never reach make.
+    // stone or off the board, or at black's sure foul in renju; such a move
+    // must never reach make. (The moves the searches store are never fouls:
+    // only a false match needs the cheap check, not a foul played out.)
     int stored_x = 0, stored_y = 0;
-    const bool stored = e.hash.stored_move(stored_x, stored_y) && playable_empty(e, stored_x, stored_y);
+    const bool stored = e.hash.stored_move(stored_x, stored_y) && playable_empty(e, stored_x, stored_y) &&
+                        !(black_fouls_apply(e) && e.cells[stored_x][stored_y].status[BLACK] == STATUS_FOUL);
     const Candidate stored_move{static_cast<std::int16_t>(stored_x), static_cast<std::int16_t>(stored_y),
                                 STORED_MOVE_PRIORITY};
 

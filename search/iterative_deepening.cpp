@@ -14,6 +14,7 @@
 #include "search/fallback_move.h"
 #include "search/pv_search.h"
 #include "search/move_ordering.h"
+#include "search/parallel_search.h"
 #include "search/search_profiles.h"
 #include "search/threat_search.h"
 
@@ -31,6 +32,17 @@ void clock_check(Engine& e) {
     if (e.node_count >= e.node_limit || clock_ms(e) >= e.deadline_ms ||
         (e.stop_request && e.stop_request->load(std::memory_order_relaxed)))
         e.time_up = true;
+    if (e.shared_nodes) {
+        const std::int64_t added = e.node_count - e.nodes_shared;
+        e.nodes_shared = e.node_count;
+        if (e.shared_nodes->count.fetch_add(added, std::memory_order_relaxed) + added >= e.shared_nodes->limit)
+            e.time_up = true;
+    }
+}
+
+std::int64_t searched_nodes(const Engine& e) {
+    if (!e.shared_nodes) return e.node_count;
+    return e.shared_nodes->count.load(std::memory_order_relaxed) + (e.node_count - e.nodes_shared);
 }
 
 namespace {
@@ -150,10 +162,12 @@ void start_clock(Engine& e, const DeepeningOptions& options, std::int64_t starte
     e.time_up = false;
     e.ply = 0;
     e.node_count = 0;
+    e.nodes_shared = 0;
     e.clock_checked_at = 0;
 }
 
 DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& options) {
+    const SearchOnTables on_tables(e.hash.tables);
     const std::int64_t started = options.started_ms.value_or(clock_ms(e));
     start_clock(e, options, started);
     // Every row empty: a root that records its move without searching a
@@ -164,7 +178,8 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     if (options.first_move.x != 0) e.pv_table.pv[0][0] = pv_move(options.first_move.x, options.first_move.y);
     const SearchTraits& profile = traits(e);
     if (profile.ordering_memory) clear_ordering_memory(e);
-    if (profile.strong_table) e.hash.tables.start_search();
+    if (profile.strong_table && !options.helping) e.hash.tables.start_search();
+    HelpedSearch helped(e, options);
 
     // One line, nothing left out, nobody told of root moves: the design's
     // search, step for step.
@@ -181,7 +196,7 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
     int stable = 0;
     // A root with one move needs no second iteration under a match clock.
     const bool forced = options.flexible_time && root_has_one_move(e);
-    for (int depth = std::min(FIRST_DEPTH, last); depth <= last; ++depth) {
+    for (int depth = std::min(options.first_depth, last); depth <= last; ++depth) {
         e.follow_pv = true;
         if (e.time_up) break;
         e.threat_budget = THREAT_BUDGET;
@@ -216,7 +231,7 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
                 lines[i].length = saved[i].length;
                 std::copy(saved[i].row, saved[i].row + saved[i].length, lines[i].moves);
             }
-            options.on_iteration({depth, report.score, e.node_count, clock_ms(e) - started, lines[0].moves,
+            options.on_iteration({depth, report.score, searched_nodes(e), clock_ms(e) - started, lines[0].moves,
                                   lines[0].length, lines, line_count});
         }
         if (options.flexible_time) {
@@ -234,6 +249,7 @@ DeepeningReport iterative_deepening_report(Engine& e, const DeepeningOptions& op
             if ((clock_ms(e) - started) * 100 >= target * share) break;
         }
     }
+    helped.stop();
     // Bounds kept are aged instead.
     if (!profile.strong_table) e.hash.clear_bounds();
 

@@ -16,6 +16,8 @@
 
 namespace vantrel {
 
+class SearchHelpers;
+
 inline constexpr int FIRST_DEPTH = 5;
 inline constexpr int DEFAULT_MAX_DEPTH = 15;
 inline constexpr int DEFAULT_TURN_TIME_MS = 8000;  // when turn_time_ms is not set
@@ -33,9 +35,14 @@ std::int64_t steady_ms();
 inline std::int64_t clock_ms(const Engine& e) { return e.clock ? e.clock() : steady_ms(); }
 
 // Reads the clock and sets time_up once the deadline has passed, the node
-// limit is reached or a stop is requested; notes the node_count of the
-// reading in clock_checked_at.
+// limit is reached (under several threads: the count they share, to which
+// the engine's moves since its last reading are added here) or a stop is
+// requested; notes the node_count of the reading in clock_checked_at.
 void clock_check(Engine& e);
+
+// The moves the search has made so far: the engine's own count, or under
+// several threads the count of all of them (as far as each has added it).
+std::int64_t searched_nodes(const Engine& e);
 
 // The searches' one question to the clock, asked at the entry to a node: the
 // node limit every time, and the clock again once at least CLOCK_CADENCE
@@ -124,6 +131,13 @@ struct DeepeningOptions {
     int target_ms = 0;
     // Called after every iteration that the clock did not cut short.
     std::function<void(const IterationReport&)> on_iteration;
+    // Threads that help a strong search (parallel_search.h); none: the
+    // search runs on its caller's thread alone.
+    SearchHelpers* helpers = nullptr;
+    // The search is a helper's: it starts at first_depth, and leaves the
+    // tables' search generation to the main thread, which started it.
+    bool helping = false;
+    int first_depth = FIRST_DEPTH;
 };
 
 // What one turn of iterative deepening found.

@@ -5,6 +5,7 @@
 #include "search/root_scores.h"
 
 #include "search/evaluation.h"
+#include "search/parallel_search.h"
 #include "search/pv_search.h"
 #include "search/threat_search.h"
 
@@ -17,7 +18,10 @@ int steady_score(const ScoredSequence& s) {
 
 int score_sequences(Engine& e, std::span<ScoredSequence> sequences, const DeepeningOptions& options,
                     const std::function<void(int depth)>& on_iteration) {
+    const SearchOnTables on_tables(e.hash.tables);
     start_clock(e, options, options.started_ms.value_or(clock_ms(e)));
+    // Helpers search the root meanwhile, for the tables.
+    HelpedSearch helped(e, options);
     clock_check(e);
     std::vector<int> scores(sequences.size());
     int finished = 0;
@@ -55,6 +59,7 @@ int score_sequences(Engine& e, std::span<ScoredSequence> sequences, const Deepen
         finished = depth;
         if (on_iteration) on_iteration(depth);
     }
+    helped.stop();
     e.hash.clear_bounds();
     return finished;
 }

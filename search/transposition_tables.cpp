@@ -2,6 +2,7 @@
 // transposition_tables.h for how the searches use each one).
 #include "search/transposition_tables.h"
 
+#include "board/shared_word.h"
 #include "search/iterative_deepening.h"
 
 #include <algorithm>
@@ -21,10 +22,12 @@ inline bool matches(const SearchEntry& entry, const HashStore& h) {
 // The strong entry's key: both check words.
 inline std::uint64_t strong_key(const HashStore& h) { return std::uint64_t{h.hash_check2} << 32 | h.hash_check1; }
 
-// Whether a strong entry holds the position; its data in `out` if so.
+// Whether a strong entry holds the position; its data in `out` if so. Its
+// two words may come from two stores of other threads: then they match no
+// position.
 inline bool strong_match(const StrongEntry& entry, const HashStore& h, StrongData& out) {
-    const std::uint64_t data = entry.data;
-    if ((entry.key ^ data) != strong_key(h)) return false;
+    const std::uint64_t data = load_shared(entry.data);
+    if ((load_shared(entry.key) ^ data) != strong_key(h)) return false;
     out = unpack_strong(data);
     return true;
 }
@@ -117,8 +120,8 @@ void HashStore::search_store(int move, int value, int flags, int depth) {
     // A deeper bounded entry stays, even one of another position: the check
     // words are deliberately not compared.
     if (has_bound(entry) && entry.depth > depth) return;
-    tables.stored_since_clear = true;
-    tables.bounds_since_clear = true;
+    note_shared(tables.stored_since_clear);
+    note_shared(tables.bounds_since_clear);
     entry.best_move = unpack_move(move);
     entry.value = static_cast<std::int16_t>(value);
     entry.flags = static_cast<std::uint8_t>(flags);
@@ -138,9 +141,9 @@ void HashStore::strong_store(int move, int value, int flags, int depth, int ply,
     int least = std::numeric_limits<int>::max();
     const std::uint64_t key = strong_key(*this);
     for (std::uint32_t i = 0; i < STRONG_BUCKET; ++i) {
-        const std::uint64_t data = bucket[i].data;
+        const std::uint64_t data = load_shared(bucket[i].data);
         const StrongData held = unpack_strong(data);
-        if ((bucket[i].key ^ data) == key) {
+        if ((load_shared(bucket[i].key) ^ data) == key) {
             if (held.bound != 0 && held.depth > depth * ONE_PLY && held.age == tables.generation) return;
             entry = &bucket[i];
             break;
@@ -152,17 +155,18 @@ void HashStore::strong_store(int move, int value, int flags, int depth, int ply,
             entry = &bucket[i];
         }
     }
-    tables.stored_since_clear = true;
+    note_shared(tables.stored_since_clear);
     const StrongData d{unpack_move(move), clamp16(decided_from_node(value, ply)), clamp16(static_eval),
                        static_cast<std::uint8_t>(depth * ONE_PLY), static_cast<std::uint8_t>(flags & BOUND_ANY),
                        principal, tables.generation};
-    entry->data = pack_strong(d);
-    entry->key = key ^ entry->data;
+    const std::uint64_t data = pack_strong(d);
+    store_shared(entry->data, data);
+    store_shared(entry->key, key ^ data);
 }
 
 void HashStore::search_store_fixed(int value, int depth, int stones, int move) {
     SearchEntry& entry = SearchTable[hash_index];
-    tables.stored_since_clear = true;
+    note_shared(tables.stored_since_clear);
     entry.value = static_cast<std::int16_t>(value);
     entry.depth = static_cast<std::int16_t>(depth);
     entry.stones = static_cast<std::uint16_t>(stones);
@@ -194,15 +198,18 @@ bool HashStore::stored_move(int& x, int& y) const {
 }
 
 void HashStore::clear_bounds() {
-    if (!tables.bounds_since_clear) return;
-    tables.bounds_since_clear = false;
+    if (!tables.bounds_since_clear.exchange(false)) return;
     for (SearchEntry& entry : SearchTable) entry.flags = 0;
 }
 
 bool HashStore::threat_probe(int& value) const {
     const ThreatEntry& entry = ThreatTable[hash_index];
-    if (entry.check1 != hash_check1 || entry.check2 != hash_check2) return false;
-    value = entry.value;
+    // Three words, perhaps of different stores: each key word must give its
+    // check word back with the data word read.
+    const std::uint32_t data = load_shared(entry.data);
+    if ((load_shared(entry.key1) ^ data) != hash_check1 || (load_shared(entry.key2) ^ data) != hash_check2)
+        return false;
+    value = unpack_threat(data).value;
     return true;
 }
 
@@ -211,11 +218,11 @@ void HashStore::threat_store(int value, int move) {
     // entry: leave the slot as it was.
     if (value < THREAT_VALUE_MIN || value > THREAT_VALUE_MAX) return;
     ThreatEntry& entry = ThreatTable[hash_index];
-    tables.stored_since_clear = true;
-    entry.check1 = hash_check1;
-    entry.check2 = hash_check2;
-    entry.value = static_cast<std::int8_t>(value);
-    entry.best_move = unpack_move(move);
+    note_shared(tables.stored_since_clear);
+    const std::uint32_t data = pack_threat({static_cast<std::int8_t>(value), unpack_move(move)});
+    store_shared(entry.data, data);
+    store_shared(entry.key1, hash_check1 ^ data);
+    store_shared(entry.key2, hash_check2 ^ data);
 }
 
 }  // namespace vantrel

@@ -117,9 +117,9 @@ TEST(EngineReset, EmptiesBothTablesButKeepsStoredMoves) {
     EXPECT_EQ(s.best_move.x, 9);
     EXPECT_EQ(s.best_move.y, 10);
     const ThreatEntry& t = e->hash.ThreatTable[slot];
-    EXPECT_EQ(t.check1, 0u);
-    EXPECT_EQ(t.check2, 0u);
-    EXPECT_EQ(t.value, 5);
+    EXPECT_EQ(t.key1, 0u);
+    EXPECT_EQ(t.key2, 0u);
+    EXPECT_EQ(unpack_threat(t.data).value, 5);
 
     // A second game that stores nothing, then a third: the entries a store
     // of the second game would have made are gone as well.
@@ -153,8 +153,8 @@ TEST(EngineObject, FreshEngineHasNoStoredMoves) {
     }
     for (int i = 0; i < SEARCH_TABLE_SIZE; i += 997) {
         const ThreatEntry& t = e->hash.ThreatTable[i];
-        EXPECT_EQ(t.check1 | t.check2, 0u);
-        EXPECT_EQ(t.best_move.x | t.best_move.y, 0);
+        EXPECT_EQ(t.key1 | t.key2, 0u);
+        EXPECT_EQ(unpack_threat(t.data).move, Point{});
     }
     EXPECT_EQ(e->history[0].x, 0);
     EXPECT_EQ(e->area.x_max, 0);

@@ -2,7 +2,8 @@
 // to the real brain, its input is then closed, and everything the brain
 // writes must equal <name>.out line by line. An expected line "@move" stands
 // for any point "x,y", and "@pair" for two ("x,y x,y"), so that transcripts
-// hold whatever move the search chooses. The search info lines ("MESSAGE depth ...", one per iteration,
+// hold whatever move the search chooses; a line ending "@count" for the same
+// line ending in a number from 1, the machine's (its hardware threads). The search info lines ("MESSAGE depth ...", one per iteration,
 // as many as the clock allows) are dropped before comparing; every other
 // line, other MESSAGE lines included, is exact. The brain must exit with
 // status 0.
@@ -64,6 +65,14 @@ bool line_matches(const std::string& expected, const std::string& actual) {
     if (expected == "@pair") {
         const std::size_t blank = actual.find(' ');
         return blank != std::string::npos && is_point(actual.substr(0, blank)) && is_point(actual.substr(blank + 1));
+    }
+    constexpr std::string_view COUNT = "@count";
+    if (expected.ends_with(COUNT)) {
+        const std::size_t prefix = expected.size() - COUNT.size();
+        return actual.size() > prefix && actual.compare(0, prefix, expected, 0, prefix) == 0 &&
+               actual[prefix] >= '1' && actual[prefix] <= '9' &&
+               std::all_of(actual.begin() + static_cast<long>(prefix), actual.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
     }
     return expected == actual;
 }

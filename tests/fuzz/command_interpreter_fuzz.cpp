@@ -51,7 +51,7 @@ bool is_known_reply(std::string_view line) {
          {OK_REPLY, ABOUT_REPLY, SIZE_ERROR_REPLY, RECTSTART_ERROR_REPLY, COORDINATES_ERROR_REPLY, OCCUPIED_ERROR_REPLY,
           BOARD_ERROR_REPLY, FULL_BOARD_REPLY, UNKNOWN_REPLY, NO_STONE_REPLY, NOT_LAST_STONE_REPLY,
           SWAP2_LINE_ERROR_REPLY, SWAP2_COUNT_ERROR_REPLY, BLOCK_LINE_ERROR_REPLY, FREESTYLE_ONLY_REPLY,
-          MAX_THREADS_REPLY, std::string_view("SWAP"), std::string_view("Korvel Engine Load Error!"),
+          std::string_view("SWAP"), std::string_view("Korvel Engine Load Error!"),
           std::string_view("")})
         if (line == known) return true;
     for (const std::string_view stone_fault :
@@ -64,6 +64,7 @@ bool is_known_reply(std::string_view line) {
         if (line.starts_with(database)) return true;
     if (line.starts_with("MESSAGE ") && line.ends_with(NOT_OFFERED)) return true;
     return line.starts_with(SEARCH_INFO_PREFIX) || line.starts_with("MESSAGE INFO MAX_HASH_SIZE ") ||
+           line.starts_with(MAX_THREADS_PREFIX) || line.starts_with("MESSAGE thread_num ") ||
            is_analysis_line(line);
 }
 

@@ -58,7 +58,7 @@ TEST(AnalysisCommands, TheGuisOtherLinesAreTakenIn) {
         "yxshowinfo\nstart 15\nyxstop\n"
         "yxquerydatabaseallt\n7,7\ndone\nYXQUERYDATABASEONE\ndone\n"
         "yxdbcheck\nyxhashdump\nfile\nyxshowforbid\nyxhashclear\n");
-    EXPECT_EQ(out, (Lines{std::string(MAX_THREADS_REPLY), "MESSAGE INFO MAX_HASH_SIZE 20", "OK",
+    EXPECT_EQ(out, (Lines{std::string(MAX_THREADS_PREFIX) + std::to_string(s.front.info.max_threads), "MESSAGE INFO MAX_HASH_SIZE 20", "OK",
                           "MESSAGE DATABASE REFRESH", "MESSAGE DATABASE DONE", "MESSAGE DATABASE ONE 0 0 0 0",
                           "MESSAGE yxdbcheck is not offered by Vantrel yet", "FORBID ."}));
     EXPECT_EQ(s.front.game.board_width, 15);

@@ -253,7 +253,7 @@ TEST(WorkerAnalysis, LinesDuringASearchNeverStopItAndOneMoveEndsIt) {
     EXPECT_EQ(out[0], "OK");
     EXPECT_EQ(out[1], DATABASE_REFRESH);
     EXPECT_EQ(out[2], DATABASE_DONE);
-    EXPECT_EQ(out[3], MAX_THREADS_REPLY);
+    EXPECT_EQ(out[3], std::string(MAX_THREADS_PREFIX) + std::to_string(s.front.info.max_threads));
     EXPECT_TRUE(is_move(out[5])) << out[5];
     const Lines all = split_lines(s.output());
     EXPECT_GT(all.size(), before);

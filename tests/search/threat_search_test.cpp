@@ -15,7 +15,8 @@
 namespace vantrel::testing {
 namespace {
 
-const ThreatEntry& slot(const Engine& e) { return e.hash.ThreatTable[e.hash.hash_index]; }
+// The data of the position's threat slot, whatever position it holds.
+ThreatData slot(const Engine& e) { return unpack_threat(e.hash.ThreatTable[e.hash.hash_index].data); }
 
 bool is_stored(const Engine& e) {
     int value = 0;
@@ -35,8 +36,8 @@ TEST(ThreatSearch, OwnFivePointIsOneStoredWithoutAMove) {
     int stored = 0;
     ASSERT_TRUE(e->hash.threat_probe(stored));
     EXPECT_EQ(stored, 1);
-    EXPECT_EQ(slot(*e).best_move.x, 0);
-    EXPECT_EQ(slot(*e).best_move.y, 0);
+    EXPECT_EQ(slot(*e).move.x, 0);
+    EXPECT_EQ(slot(*e).move.y, 0);
 }
 
 TEST(ThreatSearch, BlockOfTheOpponentsFivePointIsStoredWithItsMappedOutcome) {
@@ -49,8 +50,8 @@ TEST(ThreatSearch, BlockOfTheOpponentsFivePointIsStoredWithItsMappedOutcome) {
     EXPECT_STREQ(before.difference(*e), "");
     ASSERT_TRUE(is_stored(*e));
     EXPECT_EQ(slot(*e).value, 0);
-    EXPECT_EQ(slot(*e).best_move.x, OPPONENT_FIVE.first + MARGIN);
-    EXPECT_EQ(slot(*e).best_move.y, OPPONENT_FIVE.second + MARGIN);
+    EXPECT_EQ(slot(*e).move.x, OPPONENT_FIVE.first + MARGIN);
+    EXPECT_EQ(slot(*e).move.y, OPPONENT_FIVE.second + MARGIN);
 }
 
 TEST(ThreatSearch, FindsAWinByThreeFoursThatTheOutcomeCheckMisses) {
@@ -64,7 +65,7 @@ TEST(ThreatSearch, FindsAWinByThreeFoursThatTheOutcomeCheckMisses) {
     EXPECT_STREQ(before.difference(*e), "");
     // The move stored as deciding it is one of X's fours.
     ASSERT_TRUE(is_stored(*e));
-    const Point decided = slot(*e).best_move;
+    const Point decided = slot(*e).move;
     const int status = e->cell(decided.x, decided.y).status[0];
     EXPECT_TRUE(status == STATUS_FOUR || status == STATUS_FOUR_PLUS) << "status " << status;
 }
@@ -249,8 +250,8 @@ TEST(ThreatSearch, FourWithOpenThreeThatFailsLeavesTheWinByPlainFours) {
     EXPECT_STREQ(before.difference(*e), "");
     ASSERT_TRUE(is_stored(*e));
     EXPECT_EQ(slot(*e).value, 7);
-    EXPECT_EQ(slot(*e).best_move.x, FIRST_PLAIN_FOUR.first + MARGIN);
-    EXPECT_EQ(slot(*e).best_move.y, FIRST_PLAIN_FOUR.second + MARGIN);
+    EXPECT_EQ(slot(*e).move.x, FIRST_PLAIN_FOUR.first + MARGIN);
+    EXPECT_EQ(slot(*e).move.y, FIRST_PLAIN_FOUR.second + MARGIN);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The two transposition tables on real positions: the probe's bound logic and
 // mate-range shift, which stores a deeper bounded entry refuses, positions
-// that share a slot, and the threat table's 8-bit outcomes.
+// that share a slot, the threat table's 8-bit outcomes, and entries torn
+// between two stores (as threads sharing the tables can leave them).
 #include "search/transposition_tables.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "search/search_profiles.h"
 #include "support/position_setup.h"
 
 namespace vantrel {
@@ -290,6 +292,59 @@ TEST_F(ThreatTableTest, ResetEmptiesBothTables) {
     EXPECT_FALSE(h.threat_probe(value));
     EXPECT_FALSE(h.stored_move(x, y));
     EXPECT_EQ(h.search_probe(NO_ALPHA, NO_BETA, 0, 0, out), PROBE_MISS);
+}
+
+// Two stores for the same position, and every entry a reader could see
+// while one thread wrote the second over the first: only the words of one
+// store, together, are read as an entry.
+TEST_F(ThreatTableTest, AnEntryTornBetweenTwoStoresIsDropped) {
+    ThreatEntry& slot = h.ThreatTable[h.hash_index];
+    h.threat_store(3, pack_move(9, 9));
+    const ThreatEntry first = slot;
+    h.threat_store(-4, 0);
+    const ThreatEntry second = slot;
+    const ThreatEntry stores[2] = {first, second};
+    for (int key1 = 0; key1 < 2; ++key1)
+        for (int key2 = 0; key2 < 2; ++key2)
+            for (int data = 0; data < 2; ++data) {
+                slot = ThreatEntry{stores[key1].key1, stores[key2].key2, stores[data].data};
+                int value = 0;
+                const bool whole = key1 == data && key2 == data;
+                EXPECT_EQ(h.threat_probe(value), whole) << key1 << key2 << data;
+                if (whole) {
+                    EXPECT_EQ(value, data == 0 ? 3 : -4);
+                }
+            }
+}
+
+TEST(StrongTable, AnEntryTornBetweenTwoStoresIsDropped) {
+    auto e = testing::engine_from_moves(15, {{7, 7}});
+    set_profile(*e, SearchProfile::Strong);
+    HashStore& h = e->hash;
+    StrongData d;
+    h.strong_store(pack_move(8, 8), 100, BOUND_LOWER, 3, 0, 0, false);
+    const StrongEntry* found = h.strong_entry(d);
+    ASSERT_NE(found, nullptr);
+    StrongEntry& slot = h.StrongTable.begin()[found - h.StrongTable.begin()];
+    const StrongEntry first = slot;
+    h.strong_store(pack_move(9, 9), -50, BOUND_EXACT, 5, 0, 0, true);
+    ASSERT_EQ(h.strong_entry(d), &slot) << "the same position keeps its slot";
+    const StrongEntry second = slot;
+    const StrongEntry stores[2] = {first, second};
+    for (int key = 0; key < 2; ++key)
+        for (int data = 0; data < 2; ++data) {
+            slot.key = stores[key].key;
+            slot.data = stores[data].data;
+            EXPECT_EQ(h.strong_entry(d) != nullptr, key == data) << key << data;
+            ProbeOut out;
+            if (key != data) {
+                EXPECT_EQ(h.strong_probe(NO_ALPHA, NO_BETA, 0, 0, out), PROBE_MISS);
+            }
+        }
+    slot = second;
+    ASSERT_NE(h.strong_entry(d), nullptr);
+    EXPECT_EQ(d.value, -50);
+    EXPECT_EQ(d.move, (Point{9, 9}));
 }
 
 }  // namespace
