@@ -38,6 +38,7 @@
 #include "board/engine_object.h"
 #include "board/pattern_tables.h"
 #include "board/rule_tables.h"
+#include "bench/rule_words.h"
 #include "protocol/turn_budget.h"
 #include "search/iterative_deepening.h"
 #include "search/search_profiles.h"
@@ -54,21 +55,6 @@ constexpr int DECIDED_STREAK = 2;
 constexpr std::uint64_t DEFAULT_TABLE_MB = 64;
 
 using Points = std::vector<std::pair<int, int>>;
-
-bool rule_of_word(const char* word, Rule& rule) {
-    const std::pair<const char*, Rule> words[] = {{"freestyle", Rule::FreeStyle},
-                                                  {"standard", Rule::Standard},
-                                                  {"renju", Rule::Renju},
-                                                  {"caro", Rule::Caro},
-                                                  {"caro-exact", Rule::CaroExact}};
-    for (const auto& [name, r] : words) {
-        if (std::strcmp(word, name) == 0) {
-            rule = r;
-            return true;
-        }
-    }
-    return false;
-}
 
 bool read_point(const std::string& word, std::pair<int, int>& p) {
     char tail = 0;
@@ -265,7 +251,7 @@ int main(int argc, char** argv) {
         else
             known = false;
     }
-    if (argc < 3 || !known || !rule_of_word(argv[1], rule) || size < MIN_BOARD_SIZE || size > MAX_BOARD_SIZE ||
+    if (argc < 3 || !known || !bench::rule_of_word(argv[1], rule) || size < MIN_BOARD_SIZE || size > MAX_BOARD_SIZE ||
         table_mb == 0) {
         std::fprintf(stderr, "usage: vantrel-defence freestyle|standard|renju|caro|caro-exact SIZE [--table-mb MB]\n");
         return 2;

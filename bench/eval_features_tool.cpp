@@ -33,6 +33,7 @@
 #include "board/engine_object.h"
 #include "board/pattern_tables.h"
 #include "board/rule_tables.h"
+#include "bench/rule_words.h"
 #include "search/area_scan.h"
 #include "search/evaluation.h"
 #include "search/outcome_check.h"
@@ -40,19 +41,6 @@
 using namespace vantrel;
 
 namespace {
-
-bool rule_of_word(const char* word, Rule& rule) {
-    const std::pair<const char*, Rule> words[] = {{"freestyle", Rule::FreeStyle}, {"standard", Rule::Standard},
-                                                  {"renju", Rule::Renju},         {"caro", Rule::Caro},
-                                                  {"caro-exact", Rule::CaroExact}};
-    for (const auto& [name, r] : words) {
-        if (std::strcmp(word, name) == 0) {
-            rule = r;
-            return true;
-        }
-    }
-    return false;
-}
 
 // The statuses the cell-pair columns cover, for each player.
 constexpr int PAIR_LOW = STATUS_OPEN_TWO;
@@ -124,7 +112,7 @@ int main(int argc, char** argv) {
         else
             known = false;
     }
-    if (argc < 3 || !known || !rule_of_word(argv[1], rule) || size < 5 || size > 32) {
+    if (argc < 3 || !known || !bench::rule_of_word(argv[1], rule) || size < 5 || size > 32) {
         std::fprintf(stderr,
                      "usage: vantrel-eval-features freestyle|standard|renju|caro|caro-exact SIZE [--all] "
                      "[--cell-pairs]\n");

@@ -20,16 +20,6 @@
 namespace vantrel::testing {
 namespace {
 
-// The picture's game played anew under the strong profile, as the front end
-// starts a game.
-std::unique_ptr<Engine> strong_engine(const Picture& picture) {
-    auto e = engine_from_picture(picture);
-    set_profile(*e, SearchProfile::Strong);
-    const std::vector<Point> stones(e->history, e->history + e->move_count);
-    e->reset_rectangle(e->board_width, e->board_height);
-    for (const Point p : stones) e->make(p.x, p.y);
-    return e;
-}
 
 DeepeningReport deepen_helped(Engine& e, SearchHelpers& helpers, int node_limit) {
     e.max_depth = MAX_SEARCH_DEPTH;

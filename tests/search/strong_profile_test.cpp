@@ -25,16 +25,6 @@ constexpr int STRONG_TEST_DEPTH = 8;
 
 bool is_move(BoardPoint p, Move m) { return p.x == m.first && p.y == m.second; }
 
-// The picture's game played anew under the strong profile, as the front end
-// starts a game: its words then key the positions of this board and rule.
-std::unique_ptr<Engine> strong_engine(const Picture& picture) {
-    auto e = engine_from_picture(picture);
-    set_profile(*e, SearchProfile::Strong);
-    const std::vector<Point> stones(e->history, e->history + e->move_count);
-    e->reset_rectangle(e->board_width, e->board_height);
-    for (const Point p : stones) e->make(p.x, p.y);
-    return e;
-}
 
 // X to move; O has an open three on row 7 and X nothing that makes a four:
 // X must stop it at once (at either end, or by the cell between).

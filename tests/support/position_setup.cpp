@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "search/search_profiles.h"
+
 namespace vantrel::testing {
 
 std::unique_ptr<Engine> new_engine(int width, int height) {
@@ -43,6 +45,15 @@ std::unique_ptr<Engine> engine_from_picture(const std::vector<std::string>& rows
         e->move(stones[0][i].first, stones[0][i].second);
         if (i < n1) e->move(stones[1][i].first, stones[1][i].second);
     }
+    return e;
+}
+
+std::unique_ptr<Engine> strong_engine(const std::vector<std::string>& rows) {
+    auto e = engine_from_picture(rows);
+    set_profile(*e, SearchProfile::Strong);
+    const std::vector<Point> stones(e->history, e->history + e->move_count);
+    e->reset_rectangle(e->board_width, e->board_height);
+    for (const Point p : stones) e->make(p.x, p.y);
     return e;
 }
 

@@ -25,6 +25,10 @@ std::unique_ptr<Engine> engine_from_moves(int size, const std::vector<std::pair<
 // to move).
 std::unique_ptr<Engine> engine_from_picture(const std::vector<std::string>& rows);
 
+// The picture's game played anew under the strong profile, as the front end
+// starts a game: its words then key the positions of this board and rule.
+std::unique_ptr<Engine> strong_engine(const std::vector<std::string>& rows);
+
 // The board as a picture in the same notation, for failure messages.
 std::string picture_of(const Engine& e);
 
